@@ -1,0 +1,22 @@
+// Where FISCALVE32.ini lives. Shared by the console and the emulated printer,
+// and evaluated afresh at every use: nothing about the location is cached.
+#pragma once
+
+#include <string>
+
+// The directory of the running executable, with a trailing '/'.
+std::string DirectorioEjecutable();
+
+// True for a 32-bit process on a 64-bit kernel.
+bool EsWow64();
+
+// The file beside the executable when it exists (a directory of that name does
+// not count); otherwise $WINDIR/SYSWOW64 or $WINDIR/SYSTEM32 when WINDIR is set,
+// else $XDG_CONFIG_HOME/fiscalve32 (default ~/.config/fiscalve32), followed by
+// "/FISCALVE32.ini", whether that file exists or not.
+std::string RutaArchivoIni();
+
+// The directory the printer library writes its files to: the key "Path" of
+// section "Sistema", or the configuration file's directory when it is empty.
+// Always ends in '/'.
+std::string DirectorioArchivosLibreria();

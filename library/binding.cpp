@@ -1,0 +1,39 @@
+#include "library/binding.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "configuration/ruta_archivo_ini.h"
+
+std::string rutaLibreria() {
+    if (const char* env = std::getenv("CONSOLA_FISCAL_LIBRERIA"); env != nullptr && *env != '\0') return env;
+    const std::string beside = DirectorioEjecutable() + kNombreLibreria;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    return kNombreLibreria;
+}
+
+CargaLibreria cargarLibreria(const std::string& ruta) {
+    CargaLibreria r;
+    void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        r.error = "No se pudo cargar la librería " + ruta + (why != nullptr ? std::string(":\n") + why : std::string("."));
+        return r;
+    }
+    auto api = std::make_unique<FiscalVE32>();
+    api->handle = handle;
+#define FISCALVE_RESOLVE(name)                                                                                     \
+    api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name));                          \
+    if (api->name == nullptr) {                                                                                    \
+        r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";                            \
+        dlclose(handle);                                                                                           \
+        return r;                                                                                                  \
+    }
+    FISCALVE_FUNCTIONS(FISCALVE_RESOLVE)
+#undef FISCALVE_RESOLVE
+    r.api = std::move(api);
+    return r;
+}
