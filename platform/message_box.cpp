@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "platform/console_error.h"

@@ -1,0 +1,75 @@
+// The main window as it opens, and the binding that must succeed first.
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "platform/colores.h"
+#include "tests/console/console_fixture.h"
+
+TEST_F(ConsolaTest, WindowOpensWithTheDesignedLayout) {
+    EXPECT_EQ(w->centralWidget()->size(), QSize(1017, 653));
+    EXPECT_EQ(w->statusBar()->height(), 19);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());  // fixed border
+    EXPECT_EQ(w->palette().color(QPalette::Window), clWhite);
+
+    const struct {
+        const char* nombre;
+        QRect geometria;
+    } controles[] = {
+        {"treeView", {16, 32, 393, 433}},      {"btnExecutar", {312, 472, 91, 25}}, {"cmdRetorno", {216, 472, 91, 25}},
+        {"GroupBox1", {416, 24, 241, 473}},    {"GroupBox2", {664, 24, 337, 473}},  {"GroupBox3", {16, 504, 641, 137}},
+        {"memoRetorno", {16, 24, 609, 97}},    {"memoST3", {16, 392, 305, 65}},     {"txtPar1", {8, 37, 225, 21}},
+        {"txtPar11", {8, 442, 225, 21}},       {"lblACK", {280, 24, 41, 13}},       {"lblNACK", {280, 40, 42, 13}},
+        {"Image1", {768, 528, 130, 97}},       {"Shape1", {16, 208, 305, 1}},       {"Shape2", {16, 367, 305, 1}},
+    };
+    for (const auto& c : controles) EXPECT_EQ(control(c.nombre)->geometry(), c.geometria) << c.nombre;
+    EXPECT_EQ(control<QLabel>("lblSt1Bit7")->pos(), QPoint(16, 72));
+    EXPECT_EQ(control<QLabel>("lblSt2Bit0")->pos(), QPoint(16, 344));
+    EXPECT_EQ(control<QLabel>("lblPar4")->pos(), QPoint(8, 148));
+
+    EXPECT_EQ(control<QGroupBox>("GroupBox1")->title(), " Parámetros ");
+    EXPECT_EQ(control<QGroupBox>("GroupBox2")->title(), " Situación de la Impresora Fiscal ");
+    EXPECT_EQ(control<QGroupBox>("GroupBox3")->title(), " Retorno de Información ");
+    EXPECT_TRUE(control<QGroupBox>("GroupBox1")->font().bold());
+    EXPECT_FALSE(control<QLabel>("lblPar1")->font().bold());
+    EXPECT_FALSE(control<QLabel>("lblSt1Bit7")->font().bold());
+    EXPECT_TRUE(control<QLabel>("lblACK")->font().bold());
+    EXPECT_EQ(control<QPlainTextEdit>("memoST3")->font().family(), "Courier New");
+    EXPECT_FALSE(control<QPlainTextEdit>("memoRetorno")->font().bold());
+    EXPECT_EQ(control<QLabel>("lblACK")->text(), "   ACK ");
+    EXPECT_EQ(control<QLabel>("lblNACK")->text(), " NACK ");
+    EXPECT_FALSE(control<QPushButton>("cmdRetorno")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnExecutar")->isDefault());
+    EXPECT_FALSE(control<QLabel>("Image1")->pixmap().isNull());
+    EXPECT_EQ(control<QPlainTextEdit>("memoRetorno")->toolTip(), "Muestra el retorno de la impresora fiscal");
+
+    const int anchos[] = {120, 120, 300};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w->stsBarPanel[i]->width(), anchos[i]);
+    EXPECT_TRUE(w->stsBarPanel[2]->text().isEmpty());
+    EXPECT_TRUE(w->treeView->hasFocus() || !w->treeView->isActiveWindow());
+}
+
+TEST_F(ConsolaTest, ArchivoMenuHoldsConfigurationAndSalir) {
+    auto* menu = control<QMenu>("Configuracin1");
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->title(), "&Archivo");
+    EXPECT_EQ(menu->actions()[0]->text(), "Configuración FiscalVE32.ini");
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    EXPECT_EQ(menu->actions()[2]->text(), "Salir");
+    w->Salir1->trigger();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST(Binding, NamesTheFirstMissingFunctionOrTheFile) {
+    const CargaLibreria incompleta = cargarLibreria(INCOMPLETE_LIB);
+    EXPECT_FALSE(incompleta.api);
+    EXPECT_NE(incompleta.error.find("FiscalVE_Sangria"), std::string::npos) << incompleta.error;
+    const CargaLibreria ausente = cargarLibreria("/nonexistent/libFiscalVE32.so");
+    EXPECT_FALSE(ausente.api);
+    EXPECT_NE(ausente.error.find("/nonexistent/libFiscalVE32.so"), std::string::npos) << ausente.error;
+    const CargaLibreria completa = cargarLibreria(RECORDING_LIB);
+    ASSERT_TRUE(completa.api) << completa.error;
+    EXPECT_NE(completa.api->ReducionesRestantesMFD, nullptr);
+}
