@@ -22,6 +22,9 @@ struct CasoLectura {
     const char* clave;
     std::string esperado;
 };
+void PrintTo(const CasoLectura& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 // Every case reads with the default "<def>", so a missing key shows.
 const CasoLectura kCasosLectura[] = {
@@ -77,6 +80,9 @@ struct CasoEscritura {
     std::string valor;
     std::string despues;
 };
+void PrintTo(const CasoEscritura& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 // All writes go to section "Sistema".
 const CasoEscritura kCasosEscritura[] = {

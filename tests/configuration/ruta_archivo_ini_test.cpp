@@ -107,6 +107,9 @@ struct CasoDirectorio {
     std::optional<std::string> path;  // the value of "Path"; nothing for no file at all
     std::string esperado;             // "<ini>/" stands for the configuration file's directory
 };
+void PrintTo(const CasoDirectorio& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 const CasoDirectorio kCasosDirectorio[] = {
     {"sinArchivo", std::nullopt, "<ini>/"},
