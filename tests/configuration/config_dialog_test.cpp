@@ -334,4 +334,18 @@ TEST_F(Dialogo, EnterEnUnaEdicionPulsaLeer) {
     EXPECT_EQ(gRecargas, 0);
 }
 
+// A button with the focus takes Enter itself: "Grabar" reached by Tab saves.
+TEST_F(Dialogo, EnterEnGrabarConElFocoGraba) {
+    escribirArchivo(alLado(), "[Sistema]\nPuerta=COM1\nPath=/p\nPais=VE\n");
+    dlg_.show();
+    dlg_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg_));
+    dlg_.btnLerArquivoClick();
+    dlg_.txtPuerta->setText("USB");
+    dlg_.btnSalvarAquivo->setFocus();
+    QTest::keyClick(dlg_.btnSalvarAquivo, Qt::Key_Return);
+    EXPECT_EQ(ini::readString(alLado(), "Sistema", "Puerta"), "USB");
+    EXPECT_EQ(gRecargas, 1);
+}
+
 }  // namespace
