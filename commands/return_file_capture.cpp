@@ -69,6 +69,8 @@ void capturarRetorno(const QString& ruta, QPlainTextEdit* memo, QPushButton* cmd
     if (!algo) return;
     if (!pendiente.empty()) agregarLinea(memo, pendiente);
 
+    // Appending leaves the view at the end; one page-up click above the thumb
+    // then shows the page before it.
     memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
     cmdRetorno->setEnabled(true);
 }

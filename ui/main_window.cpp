@@ -15,6 +15,8 @@
 #include <QStatusBar>
 
 #include "catalogue/catalogue.h"
+#include "configuration/config_dialog.h"
+#include "configuration/return_file_viewer.h"
 #include "library/binding.h"
 #include "platform/colores.h"
 #include "platform/message_box.h"
@@ -198,8 +200,13 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     connect(btnExecutar, &QPushButton::clicked, this,
             [this] { ejecutarManejador(this, [this] { btnExecutarClick(); }); });
     connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
+    connect(cmdRetorno, &QPushButton::clicked, this, [this] { ejecutarManejador(this, [] { ::cmdRetornoClick(); }); });
 
     FormCreate();
+
+    frmArquivoIni = new TfrmArquivoIni(api_, this);
+    connect(Configuracinini1, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { frmArquivoIni->Configuracinini1Click(); }); });
 }
 
 void TfrmPrincipal::FormCreate() {

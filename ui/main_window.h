@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class TfrmArquivoIni;
 struct FiscalVE32;
 
 // The catalogue tree. Its click runs on every mouse release anywhere in it,
@@ -55,6 +56,7 @@ public:
     std::array<QLabel*, 3> stsBarPanel{};
     QAction* Configuracinini1 = nullptr;
     QAction* Salir1 = nullptr;
+    TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

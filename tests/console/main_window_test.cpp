@@ -1,5 +1,8 @@
 // The main window as it opens, and the binding that must succeed first.
 #include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,4 +75,36 @@ TEST(Binding, NamesTheFirstMissingFunctionOrTheFile) {
     const CargaLibreria completa = cargarLibreria(RECORDING_LIB);
     ASSERT_TRUE(completa.api) << completa.error;
     EXPECT_NE(completa.api->ReducionesRestantesMFD, nullptr);
+}
+
+TEST_F(ConsolaTest, MenuOpensTheConfigurationDialogAndTheButtonTheEditor) {
+    auto* dialogo = w->findChild<QDialog*>("frmArquivoIni");
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_FALSE(dialogo->isVisible());
+    bool visto = false;
+    QTimer::singleShot(0, dialogo, [&] {
+        visto = dialogo->isVisible() && dialogo->isModal();
+        dialogo->reject();
+    });
+    w->Configuracinini1->trigger();
+    EXPECT_TRUE(visto);
+
+    // "Abrir Retorno.txt" starts the editor on the return file.
+    const QString registro = QDir::temp().filePath("consola-editor-" + QString::number(QCoreApplication::applicationPid()));
+    const QString editor = registro + ".sh";
+    QFile script(editor);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + registro + "'\n").toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("CONSOLA_FISCAL_EDITOR", editor.toUtf8());
+    w->cmdRetorno->setEnabled(true);
+    QTest::mouseClick(w->cmdRetorno, Qt::LeftButton);
+    QFile salida(registro);
+    for (int i = 0; i < 100 && !salida.exists(); ++i) QTest::qWait(50);
+    qunsetenv("CONSOLA_FISCAL_EDITOR");
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(salida.readAll()).endsWith("/Retorno.txt"));
+    salida.remove();
+    script.remove();
 }

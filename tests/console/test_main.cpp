@@ -3,11 +3,18 @@
 
 #include <QApplication>
 #include <QFont>
+#include <cstdlib>
 
 #include "ui/fonts.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The library's files (the return file among them) go to a directory of
+    // this run: no FISCALVE32.ini, so the configuration directory.
+    char plantilla[] = "/tmp/consola-pruebas-XXXXXX";
+    if (mkdtemp(plantilla) == nullptr) return 2;
+    qputenv("XDG_CONFIG_HOME", plantilla);
+    qunsetenv("WINDIR");
     QApplication app(argc, argv);
     instalarFuentes();
     QApplication::setFont(fuenteSans());
