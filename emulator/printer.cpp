@@ -1,0 +1,95 @@
+// What every command of the printer shares: its clock reading, the standing
+// conditions, the checks before printing, and the documents' headers and feet.
+#include "emulator/printer.h"
+
+#include "emulator/amounts.h"
+#include "platform/cp1252.h"
+
+namespace emulador {
+
+Impresora::Impresora(Almacen& almacen, const Fallas& fallas, Papel& papel)
+    : almacen_(almacen), fallas_(fallas), papel_(papel), contadores_(almacen.contadores()) {
+    ahora_ = relojImpresora(contadores_.desfaseReloj + fallas_.desfaseReloj);
+    momento_ = comoTexto(ahora_);
+}
+
+Condiciones Impresora::condiciones() const {
+    Condiciones c;
+    c.sinPapel = fallas_.papel == EstadoPapel::Agotado;
+    c.pocoPapel = fallas_.papel == EstadoPapel::Poco;
+    c.errorReloj = fallas_.errorReloj;
+    c.documentoAbierto = contadores_.abierto.has_value();
+    return c;
+}
+
+void Impresora::puedeImprimir() const {
+    if (fallas_.papel == EstadoPapel::Agotado) rechaza(Motivo::ImpresoraSinPapel);
+    if (fallas_.tapaAbierta) rechaza(Motivo::CabezalElevado);
+}
+
+void Impresora::sinDocumentoAbierto() const {
+    if (contadores_.abierto) rechaza(Motivo::CuponFiscalAbierto);
+}
+
+Documento Impresora::documentoAbierto() {
+    if (!contadores_.abierto) rechaza(Motivo::CuponFiscalCerrado);
+    return almacen_.documento(*contadores_.abierto);
+}
+
+void Impresora::abreDocumento(TipoDocumento tipo, const Cliente& cliente, const Referencia& referencia) {
+    sinDocumentoAbierto();
+    puedeImprimir();
+    Documento d;
+    d.coo = contadores_.coo = siguienteCoo(contadores_.coo);
+    d.tipo = tipo;
+    d.numero = tipo == TipoDocumento::NotaCredito ? ++contadores_.notasCredito : ++contadores_.facturas;
+    d.jornada = contadores_.jornada();
+    d.emitido = momento_;
+    d.cliente = cliente;
+    d.referencia = referencia;
+    d.id = almacen_.agrega(d);
+    contadores_.abierto = d.id;
+    contadores_.ultimoFiscal = d.id;
+    contadores_.ultimoDocumento = momento_;
+    if (contadores_.fechaMovimiento.empty()) contadores_.fechaMovimiento = momento_.substr(0, 10);
+    almacen_.guarda(contadores_);
+    papel_.documento(d.coo);
+    imprimeEncabezado(d);
+}
+
+void Impresora::imprimeCliente(const Cliente& cliente) {
+    if (!cliente.rif.empty()) papel_.texto(cp1252::fromUtf8("RIF/C.I.: ") + cliente.rif);
+    if (!cliente.nombre.empty()) papel_.texto(cp1252::fromUtf8("RAZÓN SOCIAL: ") + cliente.nombre);
+    if (!cliente.direccion.empty()) papel_.texto(cp1252::fromUtf8("DIRECCIÓN: ") + cliente.direccion);
+}
+
+void Impresora::imprimeEncabezado(const Documento& d) {
+    for (const std::string& linea : almacen_.identidad().cliche) papel_.centrado(linea);
+    papel_.separador();
+    if (!d.cliente.vacio()) {
+        imprimeCliente(d.cliente);
+        papel_.separador();
+    }
+    const char* titulo = d.tipo == TipoDocumento::Factura       ? "FACTURA"
+                         : d.tipo == TipoDocumento::NotaCredito ? "NOTA DE CRÉDITO"
+                                                                : "ANULACIÓN";
+    papel_.centrado(cp1252::fromUtf8(titulo));
+    // A void carries the number of the sale receipt it voids.
+    const std::string serie = cp1252::fromUtf8(d.tipo == TipoDocumento::Anulacion ? "FACTURA" : titulo);
+    papel_.columnas(serie + ": " + ceros(d.numero, 8), "FECHA: " + fechaImpresa(ahora_));
+    papel_.columnas("COO: " + ceros(d.coo, 6), "HORA: " + horaImpresa(ahora_));
+    if (d.tipo == TipoDocumento::NotaCredito) {
+        papel_.texto("FACTURA AFECTADA: " + ceros(d.referencia.coo, 6));
+        papel_.texto("SERIAL: " + d.referencia.serial);
+        if (const auto m = deTexto(d.referencia.momento))
+            papel_.texto("FECHA FACTURA: " + fechaImpresa(*m) + " " + horaImpresa(*m));
+    }
+    papel_.separador();
+}
+
+void Impresora::imprimePie() {
+    papel_.separador();
+    papel_.columnas("MH", almacen_.identidad().serial);
+}
+
+}  // namespace emulador

@@ -1,0 +1,100 @@
+// The printer's memory: FISCALVE32.db, one SQLite file per printer, shared by
+// every process that drives it. All SQL lives here; the model sees typed reads
+// and writes, in Windows-1252 like the rest of the library.
+//
+// Every command runs in one transaction (begin, ..., confirm), so a process
+// killed at any instant leaves the printer as it was before the command or as
+// it is after it. Write transactions take the write lock at their start and
+// wait for another process's lock up to a busy timeout.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "emulator/domain.h"
+#include "emulator/paper.h"
+
+struct sqlite3;
+
+namespace emulador {
+
+// The database cannot serve as this printer's memory; what() is Spanish.
+class ErrorAlmacen : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Another process held the printer longer than the busy timeout.
+class AlmacenOcupado : public ErrorAlmacen {
+public:
+    using ErrorAlmacen::ErrorAlmacen;
+};
+
+// The identity a new printer takes, or why the one asked for cannot be taken.
+struct IdentidadInicial {
+    Identidad identidad;
+    std::string error;
+};
+
+class Almacen {
+public:
+    static constexpr const char* kArchivo = "FISCALVE32.db";
+
+    // Opens the printer in `directorio` (ending in '/'), making a new one when
+    // the file does not exist yet. Throws ErrorAlmacen for a file that is not
+    // a printer database, of an unknown version, or unreadable.
+    Almacen(const std::string& directorio, const IdentidadInicial& inicial, int busyTimeoutMs = 10000);
+    ~Almacen();
+    Almacen(const Almacen&) = delete;
+    Almacen& operator=(const Almacen&) = delete;
+
+    void comienza(bool escritura);
+    void confirma();
+    void deshace() noexcept;
+
+    Identidad identidad();
+    Contadores contadores();
+    void guarda(const Contadores& contadores);
+
+    std::vector<Alicuota> alicuotas();
+    void agrega(const Alicuota& alicuota);
+    std::vector<FormaPago> formasPago();
+    void agrega(const FormaPago& formaPago);
+    std::vector<Rotulo> rotulos(TablaRotulos tabla);
+    void agrega(TablaRotulos tabla, const Rotulo& rotulo);
+
+    Documento documento(int64_t id);
+    std::optional<Documento> ultimoDocumento();
+    int64_t agrega(const Documento& documento);
+    void actualiza(const Documento& documento);
+
+    std::vector<Articulo> articulos(int64_t documento);
+    void agrega(int64_t documento, const Articulo& articulo);
+    void actualiza(int64_t documento, const Articulo& articulo);
+    std::vector<Pago> pagos(int64_t documento);
+    void agrega(int64_t documento, const Pago& pago);
+    void actualiza(int64_t documento, const Pago& pago);
+    void agrega(int64_t documento, const std::vector<TotalGrupo>& grupos);
+
+    TotalesDia totalesDia(int64_t jornada);
+    // Per payment method (index - 1): its share of the last closed sale receipt.
+    std::array<Centimos, kMaxFormasPago> pagosUltimaFactura();
+    std::optional<RegistroZ> ultimaReduccion();
+
+    void agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
+    int64_t lineasCinta();
+
+    struct Conexion;  // the SQLite connection and its prepared statements
+
+private:
+    std::unique_ptr<Conexion> db_;
+    bool enTransaccion_ = false;
+
+    void abre(const std::string& ruta, int busyTimeoutMs);
+    void preparaEsquema(const IdentidadInicial& inicial);
+};
+
+}  // namespace emulador
