@@ -198,6 +198,9 @@ void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
         db_->falla("no se pudo abrir " + ruta);
     sqlite3_extended_result_codes(db_->db, 1);
     sqlite3_busy_timeout(db_->db, busyTimeoutMs);
+    // Nothing is written to a file that is not this printer's memory, not even
+    // the journal mode in its header.
+    verificaArchivo(false);
     // WAL lets other processes read while one writes; FULL makes every
     // committed command survive a power cut, not only a killed process.
     {
@@ -208,23 +211,44 @@ void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
     db_->ejecuta("PRAGMA foreign_keys = ON");
 }
 
+bool Almacen::verificaArchivo(bool enTransaccion) {
+    int64_t idAplicacion = 0, version = 0, tablas = 0;
+    {
+        Sentencia s(*db_, "PRAGMA application_id");
+        if (s.fila()) idAplicacion = s.entero(0);
+    }
+    {
+        Sentencia s(*db_, "PRAGMA user_version");
+        if (s.fila()) version = s.entero(0);
+    }
+    {
+        Sentencia s(*db_, "SELECT count(*) FROM sqlite_master");
+        if (s.fila()) tablas = s.entero(0);
+    }
+    if (idAplicacion == 0 && version == 0 && tablas == 0) return true;
+    if (idAplicacion != kIdAplicacion)
+        throw ErrorAlmacen("el archivo no es la memoria de una impresora fiscal emulada");
+    if (version > kVersionEsquema || version < 1)
+        throw ErrorAlmacen("la memoria de la impresora tiene la versión " + std::to_string(version) +
+                           ", desconocida para esta librería (conoce hasta la " + std::to_string(kVersionEsquema) +
+                           ")");
+    if (enTransaccion) {
+        for (const Migracion& migracion : migraciones()) {
+            if (migracion.desde < version) continue;
+            db_->ejecuta(migracion.sentencias);
+            version = migracion.desde + 1;
+            db_->ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
+        }
+    }
+    return false;
+}
+
 void Almacen::preparaEsquema(const IdentidadInicial& inicial) {
     comienza(true);
     try {
-        int64_t idAplicacion = 0, version = 0, tablas = 0;
-        {
-            Sentencia s(*db_, "PRAGMA application_id");
-            if (s.fila()) idAplicacion = s.entero(0);
-        }
-        {
-            Sentencia s(*db_, "PRAGMA user_version");
-            if (s.fila()) version = s.entero(0);
-        }
-        {
-            Sentencia s(*db_, "SELECT count(*) FROM sqlite_master");
-            if (s.fila()) tablas = s.entero(0);
-        }
-        if (idAplicacion == 0 && version == 0 && tablas == 0) {
+        // Looked at again under the write lock: another process may have
+        // made the printer meanwhile.
+        if (verificaArchivo(true)) {
             if (!inicial.error.empty()) throw ErrorAlmacen(inicial.error);
             db_->ejecuta(esquemaInicial());
             const Identidad& id = inicial.identidad;
@@ -252,19 +276,6 @@ void Almacen::preparaEsquema(const IdentidadInicial& inicial) {
             agrega(FormaPago{1, "Efectivo", false});
             db_->ejecuta(("PRAGMA application_id = " + std::to_string(kIdAplicacion)).c_str());
             db_->ejecuta(("PRAGMA user_version = " + std::to_string(kVersionEsquema)).c_str());
-        } else if (idAplicacion != kIdAplicacion) {
-            throw ErrorAlmacen("el archivo no es la memoria de una impresora fiscal emulada");
-        } else if (version > kVersionEsquema || version < 1) {
-            throw ErrorAlmacen("la memoria de la impresora tiene la versión " + std::to_string(version) +
-                               ", desconocida para esta librería (conoce hasta la " +
-                               std::to_string(kVersionEsquema) + ")");
-        } else {
-            for (const Migracion& migracion : migraciones()) {
-                if (migracion.desde < version) continue;
-                db_->ejecuta(migracion.sentencias);
-                version = migracion.desde + 1;
-                db_->ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
-            }
         }
         confirma();
     } catch (...) {

@@ -94,6 +94,10 @@ private:
     bool enTransaccion_ = false;
 
     void abre(const std::string& ruta, int busyTimeoutMs);
+    // True for an empty file, a new printer to make; throws for a file that
+    // is not a printer's memory or of an unknown version; brings an earlier
+    // version up to date when in a write transaction.
+    bool verificaArchivo(bool enTransaccion);
     void preparaEsquema(const IdentidadInicial& inicial);
 };
 

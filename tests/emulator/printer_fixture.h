@@ -1,0 +1,222 @@
+// A fresh emulated printer per test: its own configuration file, found through
+// XDG_CONFIG_HOME as on any Linux desktop, and its own printer directory, both
+// in a scratch directory removed afterwards. Also the small tools the tests of
+// the C API share: buffers with canaries, the status of the last call, files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "library/FiscalVE32.h"
+#include "tests/emulator/sample_receipt.h"
+
+namespace prueba {
+
+class DirectorioTemporal {
+public:
+    DirectorioTemporal() {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "emulador-XXXXXX").string();
+        if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+        ruta_ = plantilla + "/";
+    }
+    ~DirectorioTemporal() {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(ruta_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_directory()) ::chmod(it->path().c_str(), 0700);
+        std::filesystem::remove_all(ruta_, ec);
+    }
+    DirectorioTemporal(const DirectorioTemporal&) = delete;
+    DirectorioTemporal& operator=(const DirectorioTemporal&) = delete;
+    const std::string& ruta() const { return ruta_; }
+
+private:
+    std::string ruta_;
+};
+
+inline void escribeArchivo(const std::string& ruta, const std::string& contenido) {
+    std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f << contenido;
+}
+
+inline std::string leeArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> lineasDe(const std::string& texto) {
+    std::vector<std::string> lineas;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fin = texto.find('\n', inicio);
+        if (fin == std::string::npos) fin = texto.size();
+        lineas.push_back(texto.substr(inicio, fin - inicio));
+        inicio = fin + 1;
+    }
+    return lineas;
+}
+
+// An output buffer as the console makes it: n+1 blanks and a zero byte,
+// followed here by canary bytes that the library must never reach.
+class Buffer {
+public:
+    explicit Buffer(std::size_t n) : n_(n), datos_(n + 2 + kCanarios, kCanario) {
+        std::memset(datos_.data(), ' ', n + 1);
+        datos_[n + 1] = '\0';
+    }
+    char* data() { return datos_.data(); }
+    // The library wrote an answer and ended it within the n+1 bytes.
+    bool terminado() const { return ::memchr(datos_.data(), '\0', n_ + 1) != nullptr; }
+    // The answer up to its zero byte.
+    std::string texto() const { return std::string(datos_.data(), ::strnlen(datos_.data(), n_ + 1)); }
+    // Nothing written past the n+1 bytes the library may write.
+    bool intacto() const {
+        if (datos_[n_ + 1] != '\0') return false;
+        for (std::size_t i = n_ + 2; i < datos_.size(); ++i)
+            if (datos_[i] != kCanario) return false;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kCanarios = 16;
+    static constexpr char kCanario = '\x5A';
+    std::size_t n_;
+    std::vector<char> datos_;
+};
+
+// Sets or unsets an environment variable for one scope.
+class VariableEntorno {
+public:
+    VariableEntorno(const char* nombre, const char* valor) : nombre_(nombre) {
+        if (const char* antes = std::getenv(nombre)) antes_ = antes;
+        valor ? ::setenv(nombre, valor, 1) : ::unsetenv(nombre);
+    }
+    ~VariableEntorno() { antes_ ? ::setenv(nombre_.c_str(), antes_->c_str(), 1) : ::unsetenv(nombre_.c_str()); }
+    VariableEntorno(const VariableEntorno&) = delete;
+    VariableEntorno& operator=(const VariableEntorno&) = delete;
+
+private:
+    std::string nombre_;
+    std::optional<std::string> antes_;
+};
+
+// The test's printer: FISCALVE32.ini in $XDG_CONFIG_HOME/fiscalve32, the
+// printer's files in its own directory "impresora/".
+class ImpresoraDePrueba : public ::testing::Test {
+protected:
+    DirectorioTemporal temporal_;
+    VariableEntorno xdg_{"XDG_CONFIG_HOME", (temporal_.ruta() + "config").c_str()};
+    VariableEntorno windir_{"WINDIR", nullptr};
+
+    std::string rutaIni() const { return temporal_.ruta() + "config/fiscalve32/FISCALVE32.ini"; }
+    std::string directorio() const { return temporal_.ruta() + "impresora/"; }
+    std::string archivo(const char* nombre) const { return directorio() + nombre; }
+
+    // Writes the configuration, with `emulador` as the body of section
+    // "Emulador", and has the library read it again.
+    int32_t configura(const std::string& emulador = "", const std::string& sistema = "") {
+        std::filesystem::create_directories(directorio());
+        escribeArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema +
+                                      "\n[Emulador]\n" + emulador + "\n");
+        return FiscalVE_ReloadINIFile();
+    }
+
+    // A printer that has never been used, in place of the test's printer.
+    void nuevaImpresora() {
+        std::filesystem::remove_all(directorio());
+        ASSERT_EQ(configura(), 1);
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(configura(), 1);
+        ASSERT_EQ(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1"), 1);
+    }
+
+    // A query of one buffer of width n, checked for its bounds.
+    template <typename F>
+    std::string consulta(F funcion, std::size_t n) {
+        Buffer b(n);
+        EXPECT_EQ(funcion(b.data()), 1);
+        EXPECT_TRUE(b.intacto());
+        EXPECT_TRUE(b.terminado());
+        return b.texto();
+    }
+
+    // Runs a statement on the printer's database from the outside.
+    int sql(const std::string& sentencia, std::string* primerValor = nullptr) {
+        sqlite3* db = nullptr;
+        int r = sqlite3_open((directorio() + "FISCALVE32.db").c_str(), &db);
+        if (r == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            sqlite3_stmt* s = nullptr;
+            r = sqlite3_prepare_v2(db, sentencia.c_str(), -1, &s, nullptr);
+            if (r == SQLITE_OK) {
+                r = sqlite3_step(s);
+                if (r == SQLITE_ROW && primerValor) {
+                    const unsigned char* t = sqlite3_column_text(s, 0);
+                    *primerValor = t ? reinterpret_cast<const char*>(t) : "";
+                }
+                if (r == SQLITE_ROW || r == SQLITE_DONE) r = SQLITE_OK;
+            }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return r;
+    }
+    std::string valorSql(const std::string& sentencia) {
+        std::string valor;
+        EXPECT_EQ(sql(sentencia, &valor), SQLITE_OK) << sentencia;
+        return valor;
+    }
+};
+
+// One command against a printer brought to a state first: what it answers,
+// with which acknowledgement and ST3.
+struct Caso {
+    const char* nombre;
+    std::function<bool()> prepara;
+    std::function<int32_t()> llama;
+    int32_t retorno;
+    int32_t ack;
+    int32_t st3;
+};
+
+class CasosDeImpresora : public ImpresoraDePrueba {
+protected:
+    void corre(const std::vector<Caso>& casos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            nuevaImpresora();
+            ASSERT_TRUE(c.prepara()) << "preparación";
+            EXPECT_EQ(c.llama(), c.retorno);
+            const Estado e = ultimoEstado();
+            EXPECT_EQ(e.ack, c.ack);
+            EXPECT_EQ(e.st3, c.st3);
+            // A refused command leaves an answer that says so in ST2.
+            EXPECT_EQ((e.st2 & 0x01) != 0, c.ack == 21);
+        }
+    }
+};
+
+inline bool nada() { return true; }
+inline bool abierto() { return acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)); }
+inline bool conArticulo() {
+    return abierto() && acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0"));
+}
+inline bool subtotalizado() { return conArticulo() && acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")); }
+inline bool pagado() { return subtotalizado() && acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00")); }
+
+}  // namespace prueba

@@ -1,0 +1,119 @@
+// The printer's memory: made once, kept, never silently replaced, and the
+// fiscal memory and audit roll guarded by the store itself.
+#include <filesystem>
+
+#include "tests/emulator/printer_fixture.h"
+
+namespace prueba {
+namespace {
+
+using Memoria = ImpresoraDePrueba;
+
+TEST_F(Memoria, LaIdentidadSeFijaEnElPrimerArranque) {
+    std::filesystem::remove_all(directorio());
+    ASSERT_EQ(configura("NumeroSerie=ZZ0000042\nModelo=Caja Lenta\nTienda=12\nCaja=3\nCliche1=MI TIENDA\nCliche2=\nCliche3="),
+              1);
+    EXPECT_EQ(consulta(FiscalVE_NumeroSerieMFD, 20), "ZZ0000042           ");
+    EXPECT_EQ(consulta(FiscalVE_NumSerieMemoriaMFD, 20), "MFZZ0000042         ");
+    EXPECT_EQ(consulta(FiscalVE_NumeroTienda, 4), "0012");
+    EXPECT_EQ(consulta(FiscalVE_NumeroCaja, 4), "0003");
+    EXPECT_EQ(consulta(FiscalVE_ClichePropietario, 186), "MI TIENDA");
+    // Later settings do not change a printer that exists.
+    ASSERT_EQ(configura("NumeroSerie=OTRO"), 1);
+    EXPECT_EQ(consulta(FiscalVE_NumeroSerieMFD, 20), "ZZ0000042           ");
+    EXPECT_NE(sql("UPDATE impresora SET serial = 'OTRO'"), SQLITE_OK);
+}
+
+TEST_F(Memoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
+    std::filesystem::remove_all(directorio());
+    ASSERT_EQ(configura("NumeroSerie=CON BLANCOS"), 1);
+    Buffer b(20);
+    EXPECT_EQ(FiscalVE_NumeroSerieMFD(b.data()), -1);
+    EXPECT_EQ(ultimoEstado().st3, 61);
+    const std::string log = leeArchivo(archivo("FISCALVE32.log"));
+    EXPECT_NE(log.find("ERROR: el valor de \"NumeroSerie\""), std::string::npos);
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "0");
+}
+
+TEST_F(Memoria, SeCreaUnaVezConSuVersion) {
+    EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "1");
+    EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
+}
+
+struct CasoArchivo {
+    const char* nombre;
+    std::function<void(ImpresoraDePrueba&)> estropea;
+    const char* error;  // in the log's error line
+};
+
+class MemoriaIlegible : public ImpresoraDePrueba {
+protected:
+    void compruebaQueNoSeReemplaza(const char* error) {
+        const std::string db = archivo("FISCALVE32.db");
+        const std::string antes = leeArchivo(db);
+        Buffer b(6);
+        EXPECT_EQ(FiscalVE_NumeroCupon(b.data()), -1);
+        EXPECT_EQ(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr), -1);
+        const Estado e = ultimoEstado();
+        EXPECT_EQ(e.ack, 21);
+        EXPECT_EQ(e.st3, 61);
+        EXPECT_TRUE(e.st1 & 0x10);
+        EXPECT_TRUE(leeArchivo(db) == antes) << "the file was changed";
+        const std::string log = leeArchivo(archivo("FISCALVE32.log"));
+        EXPECT_NE(log.find("FiscalVE_NumeroCupon ERROR: "), std::string::npos);
+        EXPECT_NE(log.find(error), std::string::npos) << log;
+    }
+};
+
+TEST_F(MemoriaIlegible, UnArchivoQueNoEsUnaBaseDeDatos) {
+    std::filesystem::remove_all(directorio());
+    std::filesystem::create_directories(directorio());
+    escribeArchivo(archivo("FISCALVE32.db"), std::string(8192, 'x'));
+    ASSERT_EQ(configura(), 1);
+    compruebaQueNoSeReemplaza("not a database");
+}
+
+TEST_F(MemoriaIlegible, UnaVersionDesconocida) {
+    ASSERT_TRUE(recibo());
+    ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
+    ASSERT_EQ(configura(), 1);
+    compruebaQueNoSeReemplaza("la versi\xF3n 99, desconocida");
+    ASSERT_EQ(sql("PRAGMA user_version = 1"), SQLITE_OK);
+    EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
+}
+
+TEST_F(MemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
+    std::filesystem::remove_all(directorio());
+    std::filesystem::create_directories(directorio());
+    ASSERT_EQ(sql("CREATE TABLE clientes (nombre TEXT)"), SQLITE_OK);
+    ASSERT_EQ(configura(), 1);
+    compruebaQueNoSeReemplaza("no es la memoria de una impresora fiscal");
+}
+
+TEST_F(Memoria, LaMemoriaFiscalYLaCintaSoloCrecen) {
+    ASSERT_TRUE(recibo());
+    const std::string lineas = valorSql("SELECT count(*) FROM cinta");
+    EXPECT_NE(lineas, "0");
+    EXPECT_NE(sql("UPDATE cinta SET texto = 'otro' WHERE linea = 1"), SQLITE_OK);
+    EXPECT_NE(sql("DELETE FROM cinta"), SQLITE_OK);
+    EXPECT_EQ(valorSql("SELECT count(*) FROM cinta"), lineas);
+    ASSERT_EQ(sql("INSERT INTO memoria_fiscal VALUES (1, '2024-03-05 23:00:00', '2024-03-05', 1, 2, 1, 0, 600, 0, "
+                  "600, 0, 0, 0, 0, 0, 0, 1, 0, 0, 100, 500, 0)"),
+              SQLITE_OK);
+    EXPECT_NE(sql("UPDATE memoria_fiscal SET gran_total = 0"), SQLITE_OK);
+    EXPECT_NE(sql("DELETE FROM memoria_fiscal"), SQLITE_OK);
+    EXPECT_NE(sql("DELETE FROM contadores"), SQLITE_OK);
+    // The queries read the record as the Z report will write it.
+    Buffer fecha(6), hora(6);
+    ASSERT_EQ(FiscalVE_FechaHoraReduccion(fecha.data(), hora.data()), 1);
+    EXPECT_EQ(fecha.texto() + hora.texto(), "050324230000");
+    EXPECT_EQ(consulta(FiscalVE_GranTotalUltimaReduccionMFD, 18), "000000000000000600");
+    EXPECT_EQ(consulta(FiscalVE_FechaMovimientoUltimaReduccionMFD, 6), "050324");
+    const std::string datos = consulta(FiscalVE_DatosUltimaReduccion, 665);
+    EXPECT_EQ(datos.substr(0, 4 + 6 + 6 + 6 + 6), "0001000002050324230000050324");
+}
+
+}  // namespace
+}  // namespace prueba
