@@ -38,7 +38,7 @@ const CasoDecimal kCasosDecimal[] = {
 };
 // clang-format on
 
-TEST(Montos, LeeDecimalesComoLosEscribeElPuntoDeVenta) {
+TEST(EmuladorMontos, LeeDecimalesComoLosEscribeElPuntoDeVenta) {
     for (const CasoDecimal& c : kCasosDecimal) {
         const Numero n = leeDecimal(c.texto, c.enteros, c.decimales, c.escala);
         EXPECT_EQ(n.error, c.error) << '"' << c.texto << '"';
@@ -48,7 +48,7 @@ TEST(Montos, LeeDecimalesComoLosEscribeElPuntoDeVenta) {
     }
 }
 
-TEST(Montos, LeeEnterosConCerosALaIzquierda) {
+TEST(EmuladorMontos, LeeEnterosConCerosALaIzquierda) {
     EXPECT_EQ(leeEntero("001", 3).valor, 1);
     EXPECT_EQ(leeEntero("000001", 6).valor, 1);
     EXPECT_EQ(leeEntero("1000", 3).error, ErrorNumero::Desborde);
@@ -56,7 +56,7 @@ TEST(Montos, LeeEnterosConCerosALaIzquierda) {
     EXPECT_EQ(leeEntero("", 3).error, ErrorNumero::Vacio);
 }
 
-TEST(Montos, FormateaComoElPapel) {
+TEST(EmuladorMontos, FormateaComoElPapel) {
     EXPECT_EQ(formateaMonto(0), "0,00");
     EXPECT_EQ(formateaMonto(5), "0,05");
     EXPECT_EQ(formateaMonto(-17), "-0,17");
@@ -69,14 +69,14 @@ TEST(Montos, FormateaComoElPapel) {
     EXPECT_EQ(ceros(1234567, 6), "234567");
 }
 
-TEST(Montos, RedondeaLaMitadLejosDelCero) {
+TEST(EmuladorMontos, RedondeaLaMitadLejosDelCero) {
     EXPECT_EQ(divideRedondeando(5, 10), 1);
     EXPECT_EQ(divideRedondeando(4, 10), 0);
     EXPECT_EQ(divideRedondeando(-5, 10), -1);
     EXPECT_EQ(divideRedondeando(15, -10), -2);
 }
 
-TEST(Montos, ElValorDelArticuloEsCantidadPorPrecioAlCentimo) {
+TEST(EmuladorMontos, ElValorDelArticuloEsCantidadPorPrecioAlCentimo) {
     EXPECT_EQ(valorArticulo(1000, 1000), 100);       // 1 x 1,00
     EXPECT_EQ(valorArticulo(1500, 2345), 352);       // 1,500 x 2,345 = 3,5175
     EXPECT_EQ(valorArticulo(1, 5), 0);               // 0,001 x 0,005

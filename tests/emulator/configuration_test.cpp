@@ -12,9 +12,9 @@
 namespace prueba {
 namespace {
 
-using Configuracion = ImpresoraDePrueba;
+using EmuladorConfiguracion = ImpresoraDePrueba;
 
-TEST_F(Configuracion, SinArchivoTodaFuncionMenosLaVersionResponde4) {
+TEST_F(EmuladorConfiguracion, SinArchivoTodaFuncionMenosLaVersionResponde4) {
     std::filesystem::remove(rutaIni());
     // Read at the first call and at each reload: until the reload the
     // library goes on with what it read.
@@ -31,7 +31,7 @@ TEST_F(Configuracion, SinArchivoTodaFuncionMenosLaVersionResponde4) {
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("16,00", 0), 1);
 }
 
-TEST_F(Configuracion, LaVersionSiempreCabeEnNueveBlancos) {
+TEST_F(EmuladorConfiguracion, LaVersionSiempreCabeEnNueveBlancos) {
     Buffer b(8);
     EXPECT_EQ(FiscalVE_VersionDll(b.data()), 1);
     EXPECT_TRUE(b.intacto());
@@ -41,7 +41,7 @@ TEST_F(Configuracion, LaVersionSiempreCabeEnNueveBlancos) {
 
 // Without the emulator there is no printer on the port: -5 when the port
 // cannot be opened, -6 when it can but nothing answers.
-TEST_F(Configuracion, SinEmuladorResponde5O6SegunLaPuerta) {
+TEST_F(EmuladorConfiguracion, SinEmuladorResponde5O6SegunLaPuerta) {
     struct Caso {
         const char* puerta;
         int32_t retorno;
@@ -60,7 +60,7 @@ TEST_F(Configuracion, SinEmuladorResponde5O6SegunLaPuerta) {
     EXPECT_FALSE(std::filesystem::exists(archivo("FISCALVE32.db")));
 }
 
-TEST_F(Configuracion, ApagadaTodoResponde6HastaQueSeEnciende) {
+TEST_F(EmuladorConfiguracion, ApagadaTodoResponde6HastaQueSeEnciende) {
     ASSERT_EQ(configura("Apagada=1"), -6);
     for (const Llamada& llamada : todasLasLlamadas()) {
         if (llamada.nombre == "VersionDll" || llamada.nombre == "ReloadINIFile") continue;
@@ -71,7 +71,7 @@ TEST_F(Configuracion, ApagadaTodoResponde6HastaQueSeEnciende) {
     EXPECT_EQ(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr), 1);
 }
 
-TEST_F(Configuracion, LaSegundaMitadResponde1ComandoInvalido) {
+TEST_F(EmuladorConfiguracion, LaSegundaMitadResponde1ComandoInvalido) {
     for (const Llamada& llamada : todasLasLlamadas()) {
         if (llamada.mitad != Mitad::Segunda) continue;
         bool intactos = false;
@@ -87,7 +87,7 @@ TEST_F(Configuracion, LaSegundaMitadResponde1ComandoInvalido) {
 // Every function of the first half, on a fresh printer, in the console's
 // order: none writes past its buffer, and none answers anything but a code
 // that the console can word.
-TEST_F(Configuracion, CadaFuncionRespetaSusBuffers) {
+TEST_F(EmuladorConfiguracion, CadaFuncionRespetaSusBuffers) {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         for (const Llamada& llamada : todasLasLlamadas()) {
             bool intactos = false;
@@ -104,7 +104,7 @@ struct CasoFalla {
     int32_t st3Impresion; // what a printing command gets (0: accepted)
 };
 
-TEST_F(Configuracion, FallasADemanda) {
+TEST_F(EmuladorConfiguracion, FallasADemanda) {
     const CasoFalla casos[] = {
         {"Papel=poco", 0x40, 0},
         {"Papel=AGOTADO", 0x80, 11},
@@ -134,7 +134,7 @@ TEST_F(Configuracion, FallasADemanda) {
     EXPECT_EQ(ultimoEstado().ack, 6);
 }
 
-TEST_F(Configuracion, ConElRetornoExtendidoApagadoST3EsCero) {
+TEST_F(EmuladorConfiguracion, ConElRetornoExtendidoApagadoST3EsCero) {
     ASSERT_EQ(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("0"), 1);
     EXPECT_EQ(FiscalVE_FinalizarCierreCupon("x"), 1);
     Estado e = ultimoEstado();
@@ -148,7 +148,7 @@ TEST_F(Configuracion, ConElRetornoExtendidoApagadoST3EsCero) {
     EXPECT_EQ(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD(nullptr), -2);
 }
 
-TEST_F(Configuracion, ElEstadoEnPalabrasVaAStatusTxt) {
+TEST_F(EmuladorConfiguracion, ElEstadoEnPalabrasVaAStatusTxt) {
     EXPECT_EQ(FiscalVE_FinalizarCierreCupon("x"), 1);
     const std::string estado = leeArchivo(archivo("Status.txt"));
     EXPECT_NE(estado.find("FiscalVE_FinalizarCierreCupon"), std::string::npos);
@@ -158,7 +158,7 @@ TEST_F(Configuracion, ElEstadoEnPalabrasVaAStatusTxt) {
 }
 
 // A status that cannot be written leaves the command undone: -8.
-TEST_F(Configuracion, SinStatusTxtEscribibleResponde8YNoHaceNada) {
+TEST_F(EmuladorConfiguracion, SinStatusTxtEscribibleResponde8YNoHaceNada) {
     std::filesystem::create_directories(archivo("Status.txt"));
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), -8);
     std::filesystem::remove(archivo("Status.txt"));
@@ -167,14 +167,14 @@ TEST_F(Configuracion, SinStatusTxtEscribibleResponde8YNoHaceNada) {
     EXPECT_EQ(consulta(FiscalVE_RetornoAlicuotas, 79).substr(0, 4), "1200");
 }
 
-TEST_F(Configuracion, UnPathQueNoExisteResponde8) {
+TEST_F(EmuladorConfiguracion, UnPathQueNoExisteResponde8) {
     escribeArchivo(rutaIni(), "[Sistema]\nPath=" + temporal_.ruta() + "no-existe\nLog=1\nEmulMFD=1\n");
     EXPECT_EQ(FiscalVE_ReloadINIFile(), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), -8);
     EXPECT_FALSE(std::filesystem::exists(temporal_.ruta() + "no-existe"));
 }
 
-TEST_F(Configuracion, SinPathLosArchivosVanJuntoAlIni) {
+TEST_F(EmuladorConfiguracion, SinPathLosArchivosVanJuntoAlIni) {
     escribeArchivo(rutaIni(), "[Sistema]\nPath=\nLog=1\nEmulMFD=1\n");
     ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), 1);
@@ -184,7 +184,7 @@ TEST_F(Configuracion, SinPathLosArchivosVanJuntoAlIni) {
     EXPECT_TRUE(std::filesystem::exists(junto + "FISCALVE32.log"));
 }
 
-TEST_F(Configuracion, ElLogTieneUnaLineaPorLlamada) {
+TEST_F(EmuladorConfiguracion, ElLogTieneUnaLineaPorLlamada) {
     std::filesystem::remove(archivo("FISCALVE32.log"));
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), 1);
     EXPECT_EQ(FiscalVE_VendeArticulo(nullptr, "Pan", "FF", "I", "1", 2, "1,00", "%", "0"), -2);
@@ -205,7 +205,7 @@ TEST_F(Configuracion, ElLogTieneUnaLineaPorLlamada) {
     EXPECT_FALSE(std::filesystem::exists(archivo("FISCALVE32.log")));
 }
 
-TEST_F(Configuracion, ElLogNoDejaPasarBytesDeControlNiTextosEnormes) {
+TEST_F(EmuladorConfiguracion, ElLogNoDejaPasarBytesDeControlNiTextosEnormes) {
     std::filesystem::remove(archivo("FISCALVE32.log"));
     const std::string enorme(100000, 'x');
     EXPECT_EQ(FiscalVE_ModificaDescripcion(enorme.c_str()), -2);
@@ -216,7 +216,7 @@ TEST_F(Configuracion, ElLogNoDejaPasarBytesDeControlNiTextosEnormes) {
     EXPECT_NE(lineas[1].find("\"a\\x0Ab\\x01\""), std::string::npos);
 }
 
-TEST(Simbolos, LaLibreriaExportaLasOchentaYTresFunciones) {
+TEST(EmuladorSimbolos, LaLibreriaExportaLasOchentaYTresFunciones) {
     void* biblioteca = ::dlopen(EMULADOR_LIBRERIA, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << ::dlerror();
     int encontradas = 0;

@@ -8,7 +8,7 @@
 namespace prueba {
 namespace {
 
-using TextosNulos = ImpresoraDePrueba;
+using EmuladorTextosNulos = ImpresoraDePrueba;
 
 // A call whose text arguments come from a list; the list starts as the
 // console's defaults.
@@ -41,7 +41,7 @@ const ConTextos kConTextos[] = {
 
 // The state each call meets: a receipt with one item, so that every call
 // gets past "no receipt open" to read its texts.
-TEST_F(TextosNulos, NuloYVacioDanLoMismo) {
+TEST_F(EmuladorTextosNulos, NuloYVacioDanLoMismo) {
     for (const ConTextos& c : kConTextos) {
         for (std::size_t i = 0; i < c.porDefecto.size(); ++i) {
             SCOPED_TRACE(std::string(c.nombre) + " argumento " + std::to_string(i + 1));
@@ -67,7 +67,7 @@ TEST_F(TextosNulos, NuloYVacioDanLoMismo) {
 // Texts no printer could print: over-long, control bytes, bytes outside
 // Windows-1252, UTF-8. Each is refused with -2 or a status, never accepted
 // into the printer's memory as it stands, never a crash.
-TEST_F(TextosNulos, CualquierByteSeRechazaSinRomperNada) {
+TEST_F(EmuladorTextosNulos, CualquierByteSeRechazaSinRomperNada) {
     const std::string largo(70000, 'A');
     const std::vector<std::string> malos = {largo, "con\x01" "control", "con\x7F", "indefinido \x81", "\x9D",
                                             "tab\tulador", "\xFF\xFE\xFD\xFC", "Caf\xC3\xA9 en UTF-8"};

@@ -6,7 +6,7 @@
 namespace emulador {
 namespace {
 
-TEST(Papel, NingunaLineaPasaDeCuarentaYOchoColumnas) {
+TEST(EmuladorPapel, NingunaLineaPasaDeCuarentaYOchoColumnas) {
     Papel papel;
     papel.texto(std::string(200, 'x'));
     papel.texto("una frase larga que no cabe en una sola línea de papel y se parte en los blancos");
@@ -17,7 +17,7 @@ TEST(Papel, NingunaLineaPasaDeCuarentaYOchoColumnas) {
     for (const LineaImpresa& l : papel.lineas()) EXPECT_LE(l.texto.size(), kColumnas) << l.texto;
 }
 
-TEST(Papel, ParteEnLosBlancosYRespetaLosSaltos) {
+TEST(EmuladorPapel, ParteEnLosBlancosYRespetaLosSaltos) {
     EXPECT_EQ(Papel::parte("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Papel::parte("a\n"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(Papel::parte("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
@@ -25,7 +25,7 @@ TEST(Papel, ParteEnLosBlancosYRespetaLosSaltos) {
     EXPECT_EQ(partes, (std::vector<std::string>{std::string(40, 'a'), std::string(20, 'b')}));
 }
 
-TEST(Papel, ColumnasJustificaALosDosLados) {
+TEST(EmuladorPapel, ColumnasJustificaALosDosLados) {
     Papel papel;
     papel.documento(7);
     papel.columnas("TOTAL", "1,00");

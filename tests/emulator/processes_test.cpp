@@ -18,7 +18,7 @@ extern char** environ;
 namespace prueba {
 namespace {
 
-using Procesos = ImpresoraDePrueba;
+using EmuladorProcesos = ImpresoraDePrueba;
 
 pid_t lanza(const std::string& recibos, const char* que = "recibos") {
     const char* argv[] = {EMULADOR_AYUDANTE, que, recibos.c_str(), nullptr};
@@ -39,7 +39,7 @@ int64_t granTotal() {
     return std::stoll(b.texto());
 }
 
-class ConMemoria : public ImpresoraDePrueba {
+class EmuladorConMemoria : public ImpresoraDePrueba {
 protected:
     // What the store holds must tell one story: the grand total is the sum of
     // the closed sale receipts, each closed receipt is paid in full and its
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(ConMemoria, OtroProcesoContinuaElDia) {
+TEST_F(EmuladorConMemoria, OtroProcesoContinuaElDia) {
     ASSERT_TRUE(recibo());
     ASSERT_EQ(espera(lanza("2")), 0);
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000003");
@@ -80,7 +80,7 @@ TEST_F(ConMemoria, OtroProcesoContinuaElDia) {
 
 // One process sells while another reads: the reader never waits past its
 // busy timeout nor sees half a command, and the seller is never refused.
-TEST_F(ConMemoria, UnoVendeMientrasOtroConsulta) {
+TEST_F(EmuladorConMemoria, UnoVendeMientrasOtroConsulta) {
     constexpr int kRecibos = 15;
     const pid_t vendedor = lanza(std::to_string(kRecibos));
     const pid_t lector = lanza("300", "consultas");
@@ -93,7 +93,7 @@ TEST_F(ConMemoria, UnoVendeMientrasOtroConsulta) {
     compruebaMemoria();
 }
 
-TEST_F(ConMemoria, MatarAlProcesoEnCualquierInstante) {
+TEST_F(EmuladorConMemoria, MatarAlProcesoEnCualquierInstante) {
     // The printer exists before the first child starts.
     ASSERT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     std::mt19937 azar(std::random_device{}());

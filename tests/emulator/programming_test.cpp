@@ -5,7 +5,7 @@
 namespace prueba {
 namespace {
 
-using Programacion = CasosDeImpresora;
+using EmuladorProgramacion = CasosDeImpresora;
 
 bool diecisesTasas() {
     for (int i = 1; i <= 16; ++i)
@@ -19,7 +19,7 @@ bool veinteFormasDePago() {
     return true;
 }
 
-TEST_F(Programacion, AceptaYRechazaConSuMotivo) {
+TEST_F(EmuladorProgramacion, AceptaYRechazaConSuMotivo) {
     // clang-format off
     corre({
         {"alícuota",                      nada, [] { return FiscalVE_ProgramaAlicuota("12,00", 0); }, 1, 6, 0},
@@ -69,7 +69,7 @@ TEST_F(Programacion, AceptaYRechazaConSuMotivo) {
     // clang-format on
 }
 
-TEST_F(Programacion, LasTasasSeVenEnRetornoAlicuotas) {
+TEST_F(EmuladorProgramacion, LasTasasSeVenEnRetornoAlicuotas) {
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("8", 1), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), 1);  // already there: no second slot
@@ -78,7 +78,7 @@ TEST_F(Programacion, LasTasasSeVenEnRetornoAlicuotas) {
     EXPECT_EQ(tasas, "1200,0800,0000,0000,0000,0000,0000,0000,0000,0000,0000,0000,0000,0000,0000,0000");
 }
 
-TEST_F(Programacion, LasFormasDePagoSeVenEnVerificaFormasPago) {
+TEST_F(EmuladorProgramacion, LasFormasDePagoSeVenEnVerificaFormasPago) {
     EXPECT_EQ(FiscalVE_ProgramaFormaPagoMFD("Tarjeta", "1"), 1);
     const std::string formas = consulta(FiscalVE_VerificaFormasPagoMFD, 919);
     ASSERT_EQ(formas.size(), 919u);
@@ -87,7 +87,7 @@ TEST_F(Programacion, LasFormasDePagoSeVenEnVerificaFormasPago) {
     EXPECT_EQ(formas.substr(92, 16), std::string(16, ' '));
 }
 
-TEST_F(Programacion, LosTotalizadoresSeVenEnSusConsultas) {
+TEST_F(EmuladorProgramacion, LosTotalizadoresSeVenEnSusConsultas) {
     EXPECT_EQ(FiscalVE_CrearTotalizadorSinIcms(3, "Factura Tel\xE9" "fono"), 1);
     const std::string nombres = consulta(FiscalVE_VerificaTotalizadoresNoFiscalesMFD, 599);
     EXPECT_EQ(nombres.substr(34, 17), "Factura Tel\xE9" "fono,");

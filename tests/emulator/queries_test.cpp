@@ -8,7 +8,7 @@
 namespace prueba {
 namespace {
 
-using Consultas = ImpresoraDePrueba;
+using EmuladorConsultas = ImpresoraDePrueba;
 
 struct CasoAncho {
     const char* nombre;
@@ -51,7 +51,7 @@ const CasoAncho kConsultas[] = {
 };
 // clang-format on
 
-TEST_F(Consultas, CadaRespuestaTieneSuAnchoYTerminaEnCero) {
+TEST_F(EmuladorConsultas, CadaRespuestaTieneSuAnchoYTerminaEnCero) {
     for (const bool conVenta : {false, true}) {
         if (conVenta) {
             ASSERT_TRUE(recibo() && conArticulo());
@@ -80,12 +80,12 @@ TEST_F(Consultas, CadaRespuestaTieneSuAnchoYTerminaEnCero) {
     }
 }
 
-TEST_F(Consultas, ElClicheSonLasLineasDelPropietario) {
+TEST_F(EmuladorConsultas, ElClicheSonLasLineasDelPropietario) {
     const std::string cliche = consulta(FiscalVE_ClichePropietario, 186);
     EXPECT_EQ(cliche, "EMULADOR DE IMPRESORA FISCAL\r\nRIF J-00000000-0\r\nCARACAS - VENEZUELA");
 }
 
-TEST_F(Consultas, ContadoresYTotalesDeUnaVenta) {
+TEST_F(EmuladorConsultas, ContadoresYTotalesDeUnaVenta) {
     ASSERT_TRUE(acepta(FiscalVE_ProgramaAlicuota("16,00", 0)));
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(abierto());
@@ -123,7 +123,7 @@ TEST_F(Consultas, ContadoresYTotalesDeUnaVenta) {
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000001748");  // never decreases
 }
 
-TEST_F(Consultas, IdentidadYFechas) {
+TEST_F(EmuladorConsultas, IdentidadYFechas) {
     EXPECT_EQ(consulta(FiscalVE_NumeroSerieMFD, 20), "1FC1300001          ");
     EXPECT_EQ(consulta(FiscalVE_NumSerieMemoriaMFD, 20), "MF1FC1300001        ");
     EXPECT_EQ(consulta(FiscalVE_VersionFirmwareMFD, 6), "010000");
@@ -144,7 +144,7 @@ TEST_F(Consultas, IdentidadYFechas) {
     EXPECT_EQ(consulta(FiscalVE_PorcentualLibreMFD, 6), "099,99");
 }
 
-TEST_F(Consultas, ElDesfaseDelRelojMueveLaHoraDeLaImpresora) {
+TEST_F(EmuladorConsultas, ElDesfaseDelRelojMueveLaHoraDeLaImpresora) {
     ASSERT_EQ(configura("DesfaseReloj=" + std::to_string(400 * 86400)), 1);
     Buffer fecha(6), hora(6);
     ASSERT_EQ(FiscalVE_FechaHoraImpresora(fecha.data(), hora.data()), 1);

@@ -21,7 +21,7 @@ Articulo articulo(const std::string& grupo, Centimos bruto, int tasa = 0, bool i
     return a;
 }
 
-TEST(Liquidacion, ElRepartoSumaExactamenteElTotal) {
+TEST(EmuladorLiquidacion, ElRepartoSumaExactamenteElTotal) {
     const std::vector<std::vector<Centimos>> pesos = {{1, 1, 1}, {100, 200, 300}, {7}, {0, 5}, {333, 333, 334}};
     for (const Centimos total : {Centimos{0}, Centimos{1}, Centimos{-1}, Centimos{100}, Centimos{-99999}}) {
         for (const auto& p : pesos) {
@@ -36,7 +36,7 @@ TEST(Liquidacion, ElRepartoSumaExactamenteElTotal) {
     EXPECT_EQ(reparte(100, {1, 1, 1}), (std::vector<Centimos>{34, 33, 33}));
 }
 
-TEST(Liquidacion, ImpuestoAgregadoOIncluidoSegunLaTasa) {
+TEST(EmuladorLiquidacion, ImpuestoAgregadoOIncluidoSegunLaTasa) {
     // 12 % on top of 10,00; 12 % inside 11,20; an exempt 5,00.
     const Liquidacion l = liquida({articulo("01", 1000, 1200, false), articulo("02", 1120, 1200, true),
                                    articulo(kGrupoExento, 500)},
@@ -52,13 +52,13 @@ TEST(Liquidacion, ImpuestoAgregadoOIncluidoSegunLaTasa) {
     EXPECT_EQ(l.total, 1000 + 1120 + 500 + 120);
 }
 
-TEST(Liquidacion, LosArticulosAnuladosNoCuentan) {
+TEST(EmuladorLiquidacion, LosArticulosAnuladosNoCuentan) {
     const Liquidacion l = liquida({articulo("FF", 100, 0, false, 0, true), articulo("FF", 250, 0, false, 50)}, 0);
     EXPECT_EQ(l.valorArticulos, 200);
     EXPECT_EQ(l.total, 200);
 }
 
-TEST(Liquidacion, ElDescuentoDelSubtotalSeRepartePorGrupo) {
+TEST(EmuladorLiquidacion, ElDescuentoDelSubtotalSeRepartePorGrupo) {
     const Liquidacion l = liquida({articulo("01", 1000, 1600), articulo(kGrupoExento, 1000)}, -101);
     EXPECT_EQ(l.grupos[0].base + l.grupos[1].base, 2000 - 101);
     EXPECT_EQ(l.grupos[0].impuesto, porcentaje(l.grupos[0].base, 1600));
@@ -67,7 +67,7 @@ TEST(Liquidacion, ElDescuentoDelSubtotalSeRepartePorGrupo) {
 
 // The day's totals rest on this: gross sales less cancellations less
 // discounts is what the receipt finally cost, whatever was voided in it.
-TEST(Liquidacion, LasCifrasDelCierreCuadranConElTotal) {
+TEST(EmuladorLiquidacion, LasCifrasDelCierreCuadranConElTotal) {
     const std::vector<Articulo> articulos = {articulo("01", 1000, 1200, false, 100),
                                              articulo("FF", 700, 0, false, 70, true), articulo("II", 333)};
     for (const Centimos ajuste : {Centimos{0}, Centimos{-50}, Centimos{75}}) {

@@ -5,7 +5,7 @@
 namespace prueba {
 namespace {
 
-using Comprobante = CasosDeImpresora;
+using EmuladorComprobante = CasosDeImpresora;
 
 int32_t vende(const char* alicuota, const char* tipo, const char* cantidad, int32_t casas, const char* valor,
               const char* tipoDescuento = "%", const char* descuento = "0") {
@@ -13,7 +13,7 @@ int32_t vende(const char* alicuota, const char* tipo, const char* cantidad, int3
                                   descuento);
 }
 
-TEST_F(Comprobante, VentaDeArticulos) {
+TEST_F(EmuladorComprobante, VentaDeArticulos) {
     // clang-format off
     corre({
         {"abre el cupón con el primer artículo", nada,    [] { return vende("FF", "I", "1", 2, "1,00"); }, 1, 6, 0},
@@ -50,7 +50,7 @@ TEST_F(Comprobante, VentaDeArticulos) {
     // clang-format on
 }
 
-TEST_F(Comprobante, CambioDeDescripcionYAnulaciones) {
+TEST_F(EmuladorComprobante, CambioDeDescripcionYAnulaciones) {
     const auto anulaUltimo = [] { return conArticulo() && acepta(FiscalVE_AnulaArticuloAnterior()); };
     // clang-format off
     corre({
@@ -75,7 +75,7 @@ TEST_F(Comprobante, CambioDeDescripcionYAnulaciones) {
     // clang-format on
 }
 
-TEST_F(Comprobante, SubtotalPagoYCierre) {
+TEST_F(EmuladorComprobante, SubtotalPagoYCierre) {
     // clang-format off
     corre({
         {"descuento del 5 %",                conArticulo, [] { return FiscalVE_IniciaCierreCupon("D", "%", "05,00"); }, 1, 6, 0},
@@ -115,7 +115,7 @@ TEST_F(Comprobante, SubtotalPagoYCierre) {
     // clang-format on
 }
 
-TEST_F(Comprobante, AperturaNotaDeCreditoYAnulacion) {
+TEST_F(EmuladorComprobante, AperturaNotaDeCreditoYAnulacion) {
     const auto nota = [] {
         return FiscalVE_AbreNotaDeCredito("Nombre Apellido", "1FC1300001", "10.123.154-98", "03", "03", "24", "09",
                                           "05", "07", "000001");
@@ -152,7 +152,7 @@ TEST_F(Comprobante, AperturaNotaDeCreditoYAnulacion) {
     // clang-format on
 }
 
-TEST_F(Comprobante, ElCuponAbiertoSeVeEnST1) {
+TEST_F(EmuladorComprobante, ElCuponAbiertoSeVeEnST1) {
     Estado e;
     ASSERT_EQ(FiscalVE_VerificaEstadoImpresoraMFD(&e.ack, &e.st1, &e.st2, &e.st3), 1);
     EXPECT_EQ(e.st1 & 0x02, 0);
@@ -169,7 +169,7 @@ TEST_F(Comprobante, ElCuponAbiertoSeVeEnST1) {
 
 // A refused command changes nothing: the counters, the paper and the audit
 // roll are as before it.
-TEST_F(Comprobante, UnRechazoNoDejaRastro) {
+TEST_F(EmuladorComprobante, UnRechazoNoDejaRastro) {
     ASSERT_TRUE(conArticulo());
     const std::string papel = leeArchivo(archivo("Papel.txt"));
     const std::string cinta = valorSql("SELECT count(*) FROM cinta");
@@ -184,7 +184,7 @@ TEST_F(Comprobante, UnRechazoNoDejaRastro) {
     EXPECT_EQ(valorSql("SELECT count(*) FROM articulo"), "1");
 }
 
-TEST_F(Comprobante, VentaEnUnaLineaImprimeCadaArticuloEnUnaLinea) {
+TEST_F(EmuladorComprobante, VentaEnUnaLineaImprimeCadaArticuloEnUnaLinea) {
     ASSERT_TRUE(acepta(FiscalVE_ActivaDesactivaVentaUnaLineaMFD(1)));
     ASSERT_TRUE(abierto());
     const std::size_t antes = lineasDe(leeArchivo(archivo("Papel.txt"))).size();

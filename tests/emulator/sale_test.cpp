@@ -7,14 +7,14 @@
 namespace prueba {
 namespace {
 
-using Venta = ImpresoraDePrueba;
+using EmuladorVenta = ImpresoraDePrueba;
 
 std::string dinero(const std::string& centimos) { return std::to_string(std::stoll(centimos)); }
 
 // Program a rate and a payment method, open a receipt, sell two items, void
 // one, discount the subtotal, pay in two methods with change, close: the
 // counters, the subtotal, the grand total and the paper agree.
-TEST_F(Venta, DeLaProgramacionAlCierre) {
+TEST_F(EmuladorVenta, DeLaProgramacionAlCierre) {
     ASSERT_TRUE(acepta(FiscalVE_ProgramaAlicuota("16,00", 0)));
     ASSERT_TRUE(acepta(FiscalVE_ProgramaFormaPagoMFD("Tarjeta", "1")));
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx("J-12345678-9", "Comercial Prueba", "Av. Principal 1")));
@@ -75,7 +75,7 @@ TEST_F(Venta, DeLaProgramacionAlCierre) {
 // What the console does at start-up and with its default slots, in its
 // tree's order, on a printer never used: everything answers, and the receipt
 // sells and closes.
-TEST_F(Venta, LaSecuenciaDeLaConsola) {
+TEST_F(EmuladorVenta, LaSecuenciaDeLaConsola) {
     Buffer version(8);
     ASSERT_EQ(FiscalVE_VersionDll(version.data()), 1);
     ASSERT_EQ(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1"), 1);

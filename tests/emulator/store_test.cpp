@@ -7,9 +7,9 @@
 namespace prueba {
 namespace {
 
-using Memoria = ImpresoraDePrueba;
+using EmuladorMemoria = ImpresoraDePrueba;
 
-TEST_F(Memoria, LaIdentidadSeFijaEnElPrimerArranque) {
+TEST_F(EmuladorMemoria, LaIdentidadSeFijaEnElPrimerArranque) {
     std::filesystem::remove_all(directorio());
     ASSERT_EQ(configura("NumeroSerie=ZZ0000042\nModelo=Caja Lenta\nTienda=12\nCaja=3\nCliche1=MI TIENDA\nCliche2=\nCliche3="),
               1);
@@ -24,7 +24,7 @@ TEST_F(Memoria, LaIdentidadSeFijaEnElPrimerArranque) {
     EXPECT_NE(sql("UPDATE impresora SET serial = 'OTRO'"), SQLITE_OK);
 }
 
-TEST_F(Memoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
+TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
     std::filesystem::remove_all(directorio());
     ASSERT_EQ(configura("NumeroSerie=CON BLANCOS"), 1);
     Buffer b(20);
@@ -35,7 +35,7 @@ TEST_F(Memoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
     EXPECT_EQ(valorSql("PRAGMA user_version"), "0");
 }
 
-TEST_F(Memoria, SeCreaUnaVezConSuVersion) {
+TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     EXPECT_EQ(valorSql("PRAGMA user_version"), "1");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
@@ -48,7 +48,7 @@ struct CasoArchivo {
     const char* error;  // in the log's error line
 };
 
-class MemoriaIlegible : public ImpresoraDePrueba {
+class EmuladorMemoriaIlegible : public ImpresoraDePrueba {
 protected:
     void compruebaQueNoSeReemplaza(const char* error) {
         const std::string db = archivo("FISCALVE32.db");
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(MemoriaIlegible, UnArchivoQueNoEsUnaBaseDeDatos) {
+TEST_F(EmuladorMemoriaIlegible, UnArchivoQueNoEsUnaBaseDeDatos) {
     std::filesystem::remove_all(directorio());
     std::filesystem::create_directories(directorio());
     escribeArchivo(archivo("FISCALVE32.db"), std::string(8192, 'x'));
@@ -75,7 +75,7 @@ TEST_F(MemoriaIlegible, UnArchivoQueNoEsUnaBaseDeDatos) {
     compruebaQueNoSeReemplaza("not a database");
 }
 
-TEST_F(MemoriaIlegible, UnaVersionDesconocida) {
+TEST_F(EmuladorMemoriaIlegible, UnaVersionDesconocida) {
     ASSERT_TRUE(recibo());
     ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
     ASSERT_EQ(configura(), 1);
@@ -84,7 +84,7 @@ TEST_F(MemoriaIlegible, UnaVersionDesconocida) {
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
 }
 
-TEST_F(MemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
+TEST_F(EmuladorMemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
     std::filesystem::remove_all(directorio());
     std::filesystem::create_directories(directorio());
     ASSERT_EQ(sql("CREATE TABLE clientes (nombre TEXT)"), SQLITE_OK);
@@ -92,7 +92,7 @@ TEST_F(MemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
     compruebaQueNoSeReemplaza("no es la memoria de una impresora fiscal");
 }
 
-TEST_F(Memoria, LaMemoriaFiscalYLaCintaSoloCrecen) {
+TEST_F(EmuladorMemoria, LaMemoriaFiscalYLaCintaSoloCrecen) {
     ASSERT_TRUE(recibo());
     const std::string lineas = valorSql("SELECT count(*) FROM cinta");
     EXPECT_NE(lineas, "0");
