@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "emulator/clock.h"
 #include "emulator/output_files.h"
 #include "emulator/settings.h"
 #include "emulator/store.h"
@@ -90,7 +91,12 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
     Estado estado;
     int32_t retorno = 1;
     try {
-        if (!b.almacen) b.almacen = std::make_unique<Almacen>(config.directorio, config.identidad);
+        if (!b.almacen) {
+            // Should this be the printer's first start, it is installed now.
+            IdentidadInicial inicial = config.identidad;
+            inicial.identidad.instalada = comoTexto(relojImpresora(config.fallas.desfaseReloj));
+            b.almacen = std::make_unique<Almacen>(config.directorio, inicial);
+        }
         Almacen& almacen = *b.almacen;
         try {
             almacen.comienza(orden);

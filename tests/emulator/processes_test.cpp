@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/emulator/printer_fixture.h"
 
@@ -90,6 +92,33 @@ TEST_F(EmuladorConMemoria, UnoVendeMientrasOtroConsulta) {
     EXPECT_EQ(espera(vendedor), 0);
     EXPECT_EQ(espera(lector), 0);
     EXPECT_EQ(granTotal(), kRecibos * kTotalRecibo);
+    compruebaMemoria();
+}
+
+// Threads of one process are served one call at a time: queries from three
+// threads while a fourth sells never fail nor see half a command.
+TEST_F(EmuladorConMemoria, HilosDeUnMismoProceso) {
+    std::atomic<bool> fin{false};
+    std::atomic<int> fallidas{0};
+    std::vector<std::thread> hilos;
+    for (int i = 0; i < 3; ++i)
+        hilos.emplace_back([&] {
+            while (!fin) {
+                Buffer total(18), subtotal(14);
+                if (FiscalVE_GranTotal(total.data()) != 1 || !total.terminado() ||
+                    FiscalVE_SubTotal(subtotal.data()) != 1 || !subtotal.intacto() ||
+                    std::stoll(total.texto()) % kTotalRecibo != 0)
+                    ++fallidas;
+            }
+        });
+    int recibos = 0;
+    for (; recibos < 10; ++recibos)
+        if (!recibo()) break;
+    fin = true;
+    for (std::thread& h : hilos) h.join();
+    EXPECT_EQ(recibos, 10);
+    EXPECT_EQ(fallidas, 0);
+    EXPECT_EQ(granTotal(), 10 * kTotalRecibo);
     compruebaMemoria();
 }
 

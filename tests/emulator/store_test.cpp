@@ -37,6 +37,7 @@ TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
 
 TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
+    EXPECT_EQ(valorSql("SELECT length(instalada) FROM impresora"), "19");
     EXPECT_EQ(valorSql("PRAGMA user_version"), "1");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
