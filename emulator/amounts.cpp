@@ -11,7 +11,9 @@ std::string_view sinBlancos(std::string_view texto) {
     return texto;
 }
 
-bool esDigito(char c) { return c >= '0' && c <= '9'; }
+bool esDigito(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ std::string ceros(int64_t valor, int ancho) {
 int64_t divideRedondeando(Entero128 numerador, Entero128 denominador) {
     if (denominador < 0) numerador = -numerador, denominador = -denominador;
     const Entero128 mitad = denominador / 2;
-    const Entero128 cociente = numerador >= 0 ? (numerador + mitad) / denominador : -((-numerador + mitad) / denominador);
+    const Entero128 cociente =
+        numerador >= 0 ? (numerador + mitad) / denominador : -((-numerador + mitad) / denominador);
     return static_cast<int64_t>(cociente);
 }
 

@@ -146,7 +146,8 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         estado = componeEstado(Motivo::ErrorMemoriaTrabajo, condicionesSinMemoria(config.fallas), b.extendido);
         b.ultimo = estado;
         reemplazaArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
-        registra(config, lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")"));
+        registra(config,
+                 lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")"));
         registra(config, lineaDeLlamada(funcion, argumentos, -1, &estado, {}));
         return -1;
     }
@@ -169,8 +170,8 @@ void escribeRespuesta(char* buffer, std::size_t ancho, const std::string& respue
     buffer[n] = '\0';
 }
 
-int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase,
-                const Operacion& operacion, const std::vector<Salida>& salidas) {
+int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
+                const std::vector<Salida>& salidas) {
     Biblioteca& b = biblioteca();
     std::lock_guard<std::mutex> lock(b.mutex);
     try {
@@ -181,7 +182,8 @@ int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, C
             operacion(contexto);
             for (std::size_t i = 0; i < salidas.size() && i < contexto.respuestas.size(); ++i)
                 escribeRespuesta(salidas[i].buffer, salidas[i].ancho, contexto.respuestas[i]);
-            if (b.configuracion) registra(*b.configuracion, lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas));
+            if (b.configuracion)
+                registra(*b.configuracion, lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas));
             return 1;
         }
         const Configuracion& config = configuracion(b);
@@ -193,7 +195,6 @@ int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, C
         };
         if (!config.emulador) return termina(sinEmulador(config.puerta));
         if (config.fallas.apagada) return termina(-6);
-        if (!esDirectorio(config.directorio)) return -8;
         if (clase == Clase::Interruptor || clase == Clase::Estado) {
             Contexto contexto;
             try {
@@ -208,6 +209,8 @@ int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, C
             }
             return termina(1);
         }
+        // The printer's answers go to files in that directory; it is never made up.
+        if (!esDirectorio(config.directorio)) return -8;
         return atiendeImpresora(b, config, funcion, argumentos, clase, operacion, salidas);
     } catch (const std::exception& e) {
         if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion, e.what()));
@@ -237,8 +240,14 @@ int32_t recarga() {
     }
 }
 
-bool retornoExtendido() { return biblioteca().extendido; }
-void fijaRetornoExtendido(bool activo) { biblioteca().extendido = activo; }
-Estado ultimoEstado() { return biblioteca().ultimo; }
+bool retornoExtendido() {
+    return biblioteca().extendido;
+}
+void fijaRetornoExtendido(bool activo) {
+    biblioteca().extendido = activo;
+}
+Estado ultimoEstado() {
+    return biblioteca().ultimo;
+}
 
 }  // namespace emulador

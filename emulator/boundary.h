@@ -48,8 +48,8 @@ struct Salida {
     std::size_t ancho;  // n: the buffer holds n+1 bytes, the zero byte included
 };
 
-int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase,
-                const Operacion& operacion, const std::vector<Salida>& salidas = {});
+int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
+                const std::vector<Salida>& salidas = {});
 
 // FiscalVE_ReloadINIFile: the configuration afresh, the store reopened.
 int32_t recarga();

@@ -56,9 +56,15 @@ std::string lineaDeLlamada(const char* funcion, const std::vector<Argumento>& ar
         if (i) linea += ", ";
         const Argumento& a = argumentos[i];
         switch (a.tipo) {
-            case Argumento::Tipo::Texto: linea += a.texto ? citado(textoDe(a.texto)) : "NULL"; break;
-            case Argumento::Tipo::Entero: linea += std::to_string(a.entero); break;
-            case Argumento::Tipo::Salida: linea += "&buffer"; break;
+            case Argumento::Tipo::Texto:
+                linea += a.texto ? citado(textoDe(a.texto)) : "NULL";
+                break;
+            case Argumento::Tipo::Entero:
+                linea += std::to_string(a.entero);
+                break;
+            case Argumento::Tipo::Salida:
+                linea += "&buffer";
+                break;
         }
     }
     linea += ") = " + std::to_string(retorno);

@@ -19,9 +19,15 @@ struct Argumento {
     const char* texto = nullptr;  // Texto: the caller's bytes (null shows as NULL)
     int64_t entero = 0;
 };
-inline Argumento argTexto(const char* texto) { return {Argumento::Tipo::Texto, texto, 0}; }
-inline Argumento argEntero(int64_t valor) { return {Argumento::Tipo::Entero, nullptr, valor}; }
-inline Argumento argSalida() { return {Argumento::Tipo::Salida, nullptr, 0}; }
+inline Argumento argTexto(const char* texto) {
+    return {Argumento::Tipo::Texto, texto, 0};
+}
+inline Argumento argEntero(int64_t valor) {
+    return {Argumento::Tipo::Entero, nullptr, valor};
+}
+inline Argumento argSalida() {
+    return {Argumento::Tipo::Salida, nullptr, 0};
+}
 
 // Windows-1252 bytes, ending in a line feed.
 std::string lineaDeLlamada(const char* funcion, const std::vector<Argumento>& argumentos, int32_t retorno,

@@ -51,10 +51,18 @@ std::optional<Momento> deTexto(std::string_view texto) {
     return m;
 }
 
-std::string fechaCorta(const Momento& m) { return dos(m.dia) + dos(m.mes) + dos(m.anio); }
-std::string horaCorta(const Momento& m) { return dos(m.hora) + dos(m.minuto) + dos(m.segundo); }
-std::string fechaImpresa(const Momento& m) { return dos(m.dia) + "-" + dos(m.mes) + "-" + std::to_string(m.anio); }
-std::string horaImpresa(const Momento& m) { return dos(m.hora) + ":" + dos(m.minuto) + ":" + dos(m.segundo); }
+std::string fechaCorta(const Momento& m) {
+    return dos(m.dia) + dos(m.mes) + dos(m.anio);
+}
+std::string horaCorta(const Momento& m) {
+    return dos(m.hora) + dos(m.minuto) + dos(m.segundo);
+}
+std::string fechaImpresa(const Momento& m) {
+    return dos(m.dia) + "-" + dos(m.mes) + "-" + std::to_string(m.anio);
+}
+std::string horaImpresa(const Momento& m) {
+    return dos(m.hora) + ":" + dos(m.minuto) + ":" + dos(m.segundo);
+}
 
 bool fechaValida(int anio, int mes, int dia) {
     if (mes < 1 || mes > 12 || dia < 1) return false;

@@ -24,12 +24,12 @@ Momento momentoDe(std::time_t instante);
 std::time_t instanteDe(const Momento& momento);
 Momento relojImpresora(int64_t desfaseSegundos);
 
-std::string comoTexto(const Momento& momento);             // "AAAA-MM-DD HH:MM:SS"
-std::optional<Momento> deTexto(std::string_view texto);    // the same back
-std::string fechaCorta(const Momento& momento);            // "DDMMAA"
-std::string horaCorta(const Momento& momento);             // "HHMMSS"
-std::string fechaImpresa(const Momento& momento);          // "DD-MM-AAAA"
-std::string horaImpresa(const Momento& momento);           // "HH:MM:SS"
+std::string comoTexto(const Momento& momento);           // "AAAA-MM-DD HH:MM:SS"
+std::optional<Momento> deTexto(std::string_view texto);  // the same back
+std::string fechaCorta(const Momento& momento);          // "DDMMAA"
+std::string horaCorta(const Momento& momento);           // "HHMMSS"
+std::string fechaImpresa(const Momento& momento);        // "DD-MM-AAAA"
+std::string horaImpresa(const Momento& momento);         // "HH:MM:SS"
 bool fechaValida(int anio, int mes, int dia);
 
 }  // namespace emulador

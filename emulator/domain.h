@@ -22,7 +22,7 @@ inline constexpr int kMaxInformesGerenciales = 20;
 inline constexpr int kMaxDepartamentos = 20;
 inline constexpr int kMaxArticulos = 999;
 inline constexpr int kMaxPagos = 20;
-inline constexpr int kCapacidadMemoriaFiscal = 4000;   // Z reports
+inline constexpr int kCapacidadMemoriaFiscal = 4000;  // Z reports
 inline constexpr int64_t kCapacidadCinta = 10000000;  // audit-roll lines
 
 // Fixed at the first start; the section "Emulador" may choose it before that.
@@ -50,10 +50,10 @@ struct Contadores {
     Centimos granTotal = 0;    // closed sale receipts, never decreasing
     Centimos granTotalNotas = 0;
     bool ventaUnaLinea = false;
-    int64_t desfaseReloj = 0;         // seconds added to the computer's clock
-    std::string ultimoDocumento;      // printer time of the last document, or empty
-    std::string fechaMovimiento;      // date of the first movement since the last Z, or empty
-    std::optional<int64_t> abierto;   // the open fiscal document
+    int64_t desfaseReloj = 0;             // seconds added to the computer's clock
+    std::string ultimoDocumento;          // printer time of the last document, or empty
+    std::string fechaMovimiento;          // date of the first movement since the last Z, or empty
+    std::optional<int64_t> abierto;       // the open fiscal document
     std::optional<int64_t> ultimoFiscal;  // the last sale receipt or credit note
 
     // The documents of the day to come belong to this day number.
@@ -183,7 +183,7 @@ struct TotalesDia {
     Centimos sustitucion = 0;
     Centimos exento = 0;
     Centimos noSujeto = 0;
-    std::array<Centimos, kMaxFormasPago> pagos{};  // by payment-method index - 1
+    std::array<Centimos, kMaxFormasPago> pagos{};                    // by payment-method index - 1
     std::array<Centimos, kMaxTotalizadoresNoFiscales> noFiscales{};  // by totalizer index - 1
     std::array<int64_t, kMaxTotalizadoresNoFiscales> registrosNoFiscales{};
 };

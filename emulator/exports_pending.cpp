@@ -2,9 +2,8 @@
 // the audit roll. Until it is built each of these answers -1 ("error de
 // ejecución") with ST3 1, COMANDO INVÁLIDO, and does nothing: none answers 1
 // without doing its job.
-#include "library/FiscalVE32.h"
-
 #include "emulator/boundary.h"
+#include "library/FiscalVE32.h"
 
 using namespace emulador;
 
@@ -15,7 +14,9 @@ int32_t pendiente(const char* funcion, const std::vector<Argumento>& argumentos)
                    [](Contexto&) { rechazaConRetorno(-1, Motivo::ComandoInvalido); });
 }
 
-Argumento t(const char* texto) { return argTexto(texto); }
+Argumento t(const char* texto) {
+    return argTexto(texto);
+}
 
 }  // namespace
 

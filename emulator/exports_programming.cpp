@@ -1,8 +1,7 @@
 // Programming the printer's tables.
-#include "library/FiscalVE32.h"
-
 #include "emulator/boundary.h"
 #include "emulator/text_rules.h"
+#include "library/FiscalVE32.h"
 
 using namespace emulador;
 

@@ -1,8 +1,7 @@
 // The information queries. Each buffer is as wide as the console makes it
 // (the widths are those of library/FiscalVE32.h); the answer is cut to it.
-#include "library/FiscalVE32.h"
-
 #include "emulator/boundary.h"
+#include "library/FiscalVE32.h"
 
 using namespace emulador;
 
@@ -51,13 +50,17 @@ int32_t FiscalVE_ReducionesRestantesMFD(char* v) { return consulta("FiscalVE_Red
 
 int32_t FiscalVE_FechaHoraImpresora(char* fecha, char* hora) {
     return atiende("FiscalVE_FechaHoraImpresora", {argSalida(), argSalida()}, Clase::Consulta,
-                   [](Contexto& c) { c.respuestas = {c.impresora->fechaImpresora(), c.impresora->horaImpresora()}; },
+                   [](Contexto& c) {
+                       c.respuestas = {c.impresora->fechaImpresora(), c.impresora->horaImpresora()};
+                   },
                    {{fecha, 6}, {hora, 6}});
 }
 
 int32_t FiscalVE_FechaHoraReduccion(char* fecha, char* hora) {
     return atiende("FiscalVE_FechaHoraReduccion", {argSalida(), argSalida()}, Clase::Consulta,
-                   [](Contexto& c) { c.respuestas = {c.impresora->fechaReduccion(), c.impresora->horaReduccion()}; },
+                   [](Contexto& c) {
+                       c.respuestas = {c.impresora->fechaReduccion(), c.impresora->horaReduccion()};
+                   },
                    {{fecha, 6}, {hora, 6}});
 }
 

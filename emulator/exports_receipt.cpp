@@ -1,16 +1,14 @@
 // The fiscal receipt and the credit note.
-#include "library/FiscalVE32.h"
-
 #include "emulator/boundary.h"
 #include "emulator/text_rules.h"
+#include "library/FiscalVE32.h"
 
 using namespace emulador;
 
 int32_t FiscalVE_AbreComprobanteDeVentaEx(const char* rif, const char* nombre, const char* direccion) {
-    return atiende("FiscalVE_AbreComprobanteDeVentaEx", {argTexto(rif), argTexto(nombre), argTexto(direccion)},
-                   Clase::Orden, [&](Contexto& c) {
-                       c.impresora->abreComprobante(textoDe(rif), textoDe(nombre), textoDe(direccion));
-                   });
+    return atiende(
+        "FiscalVE_AbreComprobanteDeVentaEx", {argTexto(rif), argTexto(nombre), argTexto(direccion)}, Clase::Orden,
+        [&](Contexto& c) { c.impresora->abreComprobante(textoDe(rif), textoDe(nombre), textoDe(direccion)); });
 }
 
 int32_t FiscalVE_AbreNotaDeCredito(const char* nombre, const char* serialImpresora, const char* rif, const char* dia,
@@ -34,22 +32,21 @@ int32_t FiscalVE_ModificaDescripcion(const char* descripcion) {
 int32_t FiscalVE_VendeArticulo(const char* codigo, const char* descripcion, const char* alicuota,
                                const char* tipoCantidad, const char* cantidad, int32_t casasDecimales,
                                const char* valor, const char* tipoDescuento, const char* valorDescuento) {
-    return atiende("FiscalVE_VendeArticulo",
-                   {argTexto(codigo), argTexto(descripcion), argTexto(alicuota), argTexto(tipoCantidad),
-                    argTexto(cantidad), argEntero(casasDecimales), argTexto(valor), argTexto(tipoDescuento),
-                    argTexto(valorDescuento)},
-                   Clase::Orden, [&](Contexto& c) {
-                       c.impresora->vendeArticulo(textoDe(codigo), textoDe(descripcion), textoDe(alicuota),
-                                                  textoDe(tipoCantidad), textoDe(cantidad), casasDecimales,
-                                                  textoDe(valor), textoDe(tipoDescuento), textoDe(valorDescuento));
-                   });
+    return atiende(
+        "FiscalVE_VendeArticulo",
+        {argTexto(codigo), argTexto(descripcion), argTexto(alicuota), argTexto(tipoCantidad), argTexto(cantidad),
+         argEntero(casasDecimales), argTexto(valor), argTexto(tipoDescuento), argTexto(valorDescuento)},
+        Clase::Orden, [&](Contexto& c) {
+            c.impresora->vendeArticulo(textoDe(codigo), textoDe(descripcion), textoDe(alicuota), textoDe(tipoCantidad),
+                                       textoDe(cantidad), casasDecimales, textoDe(valor), textoDe(tipoDescuento),
+                                       textoDe(valorDescuento));
+        });
 }
 
 int32_t FiscalVE_IniciaCierreCupon(const char* incrementoDescuento, const char* tipo, const char* valor) {
-    return atiende("FiscalVE_IniciaCierreCupon", {argTexto(incrementoDescuento), argTexto(tipo), argTexto(valor)},
-                   Clase::Orden, [&](Contexto& c) {
-                       c.impresora->iniciaCierre(textoDe(incrementoDescuento), textoDe(tipo), textoDe(valor));
-                   });
+    return atiende(
+        "FiscalVE_IniciaCierreCupon", {argTexto(incrementoDescuento), argTexto(tipo), argTexto(valor)}, Clase::Orden,
+        [&](Contexto& c) { c.impresora->iniciaCierre(textoDe(incrementoDescuento), textoDe(tipo), textoDe(valor)); });
 }
 
 int32_t FiscalVE_AnulaArticuloAnterior(void) {
@@ -87,13 +84,12 @@ int32_t FiscalVE_FinalizarCierreCupon(const char* mensaje) {
 int32_t FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(const char* mensaje, const char* tipoCodigo, const char* codigo,
                                                     int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente,
                                                     int32_t margen, int32_t correccionErrores, int32_t columnas) {
-    return atiende("FiscalVE_FinalizaCierreCuponCodigoBarrasMFD",
-                   {argTexto(mensaje), argTexto(tipoCodigo), argTexto(codigo), argEntero(altura), argEntero(ancho),
-                    argEntero(posicion), argEntero(fuente), argEntero(margen), argEntero(correccionErrores),
-                    argEntero(columnas)},
-                   Clase::Orden, [&](Contexto& c) {
-                       c.impresora->finalizaCierreConCodigo(textoDe(mensaje), textoDe(tipoCodigo), textoDe(codigo),
-                                                            altura, ancho, posicion, fuente, margen,
-                                                            correccionErrores, columnas);
-                   });
+    return atiende(
+        "FiscalVE_FinalizaCierreCuponCodigoBarrasMFD",
+        {argTexto(mensaje), argTexto(tipoCodigo), argTexto(codigo), argEntero(altura), argEntero(ancho),
+         argEntero(posicion), argEntero(fuente), argEntero(margen), argEntero(correccionErrores), argEntero(columnas)},
+        Clase::Orden, [&](Contexto& c) {
+            c.impresora->finalizaCierreConCodigo(textoDe(mensaje), textoDe(tipoCodigo), textoDe(codigo), altura, ancho,
+                                                 posicion, fuente, margen, correccionErrores, columnas);
+        });
 }

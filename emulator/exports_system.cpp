@@ -1,9 +1,8 @@
 // The library's own calls: its version, the extended-return switch, the status
 // of the last call, the printer's status now, and the reload of the settings.
-#include "library/FiscalVE32.h"
-
 #include "emulator/boundary.h"
 #include "emulator/text_rules.h"
+#include "library/FiscalVE32.h"
 
 using namespace emulador;
 
@@ -44,8 +43,11 @@ int32_t FiscalVE_VerificaEstadoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t*
         if (!ack || !st1 || !st2 || !st3) parametroInvalido();
         estado = componeEstado(Motivo::Ninguno, c.impresora->condiciones(), retornoExtendido());
     });
-    if (retorno == 1 && ack && st1 && st2 && st3) *ack = estado.ack, *st1 = estado.st1, *st2 = estado.st2, *st3 = estado.st3;
+    if (retorno == 1 && ack && st1 && st2 && st3)
+        *ack = estado.ack, *st1 = estado.st1, *st2 = estado.st2, *st3 = estado.st3;
     return retorno;
 }
 
-int32_t FiscalVE_ReloadINIFile(void) { return recarga(); }
+int32_t FiscalVE_ReloadINIFile(void) {
+    return recarga();
+}

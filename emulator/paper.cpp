@@ -2,7 +2,9 @@
 
 namespace emulador {
 
-void Papel::linea(std::string_view texto) { lineas_.push_back({coo_, std::string(texto.substr(0, kColumnas))}); }
+void Papel::linea(std::string_view texto) {
+    lineas_.push_back({coo_, std::string(texto.substr(0, kColumnas))});
+}
 
 std::vector<std::string> Papel::parte(std::string_view texto) {
     std::vector<std::string> resultado;
@@ -48,6 +50,8 @@ void Papel::columnas(std::string_view izquierda, std::string_view derecha) {
           std::string(derecha));
 }
 
-void Papel::separador(char caracter) { linea(std::string(kColumnas, caracter)); }
+void Papel::separador(char caracter) {
+    linea(std::string(kColumnas, caracter));
+}
 
 }  // namespace emulador

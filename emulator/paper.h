@@ -18,7 +18,7 @@ struct LineaImpresa {
 };
 
 class Papel {
-public:
+  public:
     // Lines from now on belong to this document.
     void documento(int64_t coo) { coo_ = coo; }
 
@@ -37,7 +37,7 @@ public:
     // The wrapping that texto() applies, for callers that count lines first.
     static std::vector<std::string> parte(std::string_view texto);
 
-private:
+  private:
     int64_t coo_ = 0;
     std::vector<LineaImpresa> lineas_;
 };

@@ -23,14 +23,16 @@
 namespace emulador {
 
 // The document counter has six digits on paper; after 999999 it starts again at 1.
-inline int64_t siguienteCoo(int64_t coo) { return coo >= 999999 ? 1 : coo + 1; }
+inline int64_t siguienteCoo(int64_t coo) {
+    return coo >= 999999 ? 1 : coo + 1;
+}
 
 // A customer's data as a sale receipt or a void prints it; -2 for texts the
 // printer cannot print or too long for it.
 Cliente leeCliente(std::string_view rif, std::string_view nombre, std::string_view direccion);
 
 class Impresora {
-public:
+  public:
     Impresora(Almacen& almacen, const Fallas& fallas, Papel& papel);
 
     // The conditions that every answer reports, as the command leaves them.
@@ -106,7 +108,7 @@ public:
     std::string versionFirmware();
     std::string reduccionesRestantes();
 
-private:
+  private:
     Almacen& almacen_;
     const Fallas& fallas_;
     Papel& papel_;

@@ -79,18 +79,29 @@ template <std::size_t N>
 std::string registro(const std::array<Campo, N>& campos, const RegistroZ& r) {
     std::string texto;
     for (const Campo& c : campos)
-        for (std::size_t i = 0; i < static_cast<std::size_t>(c.veces); ++i) texto += relleno(c.valor(r, i), static_cast<std::size_t>(c.ancho));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.veces); ++i)
+            texto += relleno(c.valor(r, i), static_cast<std::size_t>(c.ancho));
     return texto;
 }
 
 }  // namespace
 
-TotalesDia Impresora::totalesDelDia() { return almacen_.totalesDia(contadores_.jornada()); }
+TotalesDia Impresora::totalesDelDia() {
+    return almacen_.totalesDia(contadores_.jornada());
+}
 
-std::string Impresora::agregado() { return ceros(totalesDelDia().agregados, 14); }
-std::string Impresora::cancelamientos() { return ceros(totalesDelDia().cancelados, 14); }
-std::string Impresora::descuentos() { return ceros(totalesDelDia().descuentos, 14); }
-std::string Impresora::ventaBruta() { return ceros(totalesDelDia().ventaBruta, 18); }
+std::string Impresora::agregado() {
+    return ceros(totalesDelDia().agregados, 14);
+}
+std::string Impresora::cancelamientos() {
+    return ceros(totalesDelDia().cancelados, 14);
+}
+std::string Impresora::descuentos() {
+    return ceros(totalesDelDia().descuentos, 14);
+}
+std::string Impresora::ventaBruta() {
+    return ceros(totalesDelDia().ventaBruta, 18);
+}
 
 std::string Impresora::clichePropietario() {
     std::string texto;
@@ -98,7 +109,9 @@ std::string Impresora::clichePropietario() {
     return texto;
 }
 
-std::string Impresora::contadorCuponFiscal() { return ceros(contadores_.facturas, 6); }
+std::string Impresora::contadorCuponFiscal() {
+    return ceros(contadores_.facturas, 6);
+}
 
 std::string Impresora::datosUltimaReduccion() {
     return registro(kDatosReduccion, almacen_.ultimaReduccion().value_or(RegistroZ{}));
@@ -109,8 +122,12 @@ std::string Impresora::datosUltimaReduccionMfd() {
     return registro(kDatosReduccion, r) + registro(kDatosReduccionMfd, r);
 }
 
-std::string Impresora::fechaImpresora() { return fechaCorta(ahora_); }
-std::string Impresora::horaImpresora() { return horaCorta(ahora_); }
+std::string Impresora::fechaImpresora() {
+    return fechaCorta(ahora_);
+}
+std::string Impresora::horaImpresora() {
+    return horaCorta(ahora_);
+}
 
 std::string Impresora::fechaReduccion() {
     const auto r = almacen_.ultimaReduccion();
@@ -126,36 +143,62 @@ std::string Impresora::fechaHoraUltimoDocumento() {
     return fechaDe(contadores_.ultimoDocumento) + horaDe(contadores_.ultimoDocumento);
 }
 
-std::string Impresora::fechaMovimiento() { return fechaDe(contadores_.fechaMovimiento); }
+std::string Impresora::fechaMovimiento() {
+    return fechaDe(contadores_.fechaMovimiento);
+}
 
 std::string Impresora::fechaMovimientoUltimaReduccion() {
     const auto r = almacen_.ultimaReduccion();
     return r ? fechaDe(r->fechaMovimiento) : "000000";
 }
 
-std::string Impresora::granTotal() { return ceros(contadores_.granTotal, 18); }
+std::string Impresora::granTotal() {
+    return ceros(contadores_.granTotal, 18);
+}
 
 std::string Impresora::granTotalUltimaReduccion() {
     const auto r = almacen_.ultimaReduccion();
     return ceros(r ? r->granTotal : 0, 18);
 }
 
-std::string Impresora::marca() { return relleno(almacen_.identidad().marca, 15); }
-std::string Impresora::modelo() { return relleno(almacen_.identidad().modelo, 20); }
-std::string Impresora::tipo() { return relleno(almacen_.identidad().tipo, 7); }
-std::string Impresora::numeroCaja() { return ceros(almacen_.identidad().caja, 4); }
-std::string Impresora::numeroTienda() { return ceros(almacen_.identidad().tienda, 4); }
-std::string Impresora::numeroSerie() { return relleno(almacen_.identidad().serial, 20); }
-std::string Impresora::numeroSerieMemoria() { return relleno(almacen_.identidad().serialMemoria, 20); }
-std::string Impresora::versionFirmware() { return relleno(almacen_.identidad().firmware, 6); }
+std::string Impresora::marca() {
+    return relleno(almacen_.identidad().marca, 15);
+}
+std::string Impresora::modelo() {
+    return relleno(almacen_.identidad().modelo, 20);
+}
+std::string Impresora::tipo() {
+    return relleno(almacen_.identidad().tipo, 7);
+}
+std::string Impresora::numeroCaja() {
+    return ceros(almacen_.identidad().caja, 4);
+}
+std::string Impresora::numeroTienda() {
+    return ceros(almacen_.identidad().tienda, 4);
+}
+std::string Impresora::numeroSerie() {
+    return relleno(almacen_.identidad().serial, 20);
+}
+std::string Impresora::numeroSerieMemoria() {
+    return relleno(almacen_.identidad().serialMemoria, 20);
+}
+std::string Impresora::versionFirmware() {
+    return relleno(almacen_.identidad().firmware, 6);
+}
 
 std::string Impresora::numeroComprobanteFiscal() {
     return ceros(contadores_.ultimoFiscal ? almacen_.documento(*contadores_.ultimoFiscal).numero : 0, 6);
 }
 
-std::string Impresora::numeroCupon() { return ceros(contadores_.coo, 6); }
-std::string Impresora::numeroCuponesAnulados() { return ceros(contadores_.anulados, 4); }
-std::string Impresora::numeroReducciones() { return ceros(contadores_.reducciones, 4); }
+std::string Impresora::numeroCupon() {
+    return ceros(contadores_.coo, 6);
+}
+std::string Impresora::numeroCuponesAnulados() {
+    return ceros(contadores_.anulados, 4);
+}
+std::string Impresora::numeroReducciones() {
+    return ceros(contadores_.reducciones, 4);
+}
 
 std::string Impresora::reduccionesRestantes() {
     return ceros(std::max<int64_t>(0, kCapacidadMemoriaFiscal - contadores_.reducciones), 4);
@@ -187,8 +230,8 @@ std::string Impresora::formasPago() {
     campos.fill(std::string(16, ' ') + ceros(0, 14) + ceros(0, 14) + "0");
     for (const FormaPago& f : almacen_.formasPago()) {
         const auto i = static_cast<std::size_t>(f.indice - 1);
-        campos[i] = relleno(f.descripcion, 16) + ceros(totales.pagos[i], 14) + ceros(ultima[i], 14) +
-                    (f.vinculado ? "1" : "0");
+        campos[i] =
+            relleno(f.descripcion, 16) + ceros(totales.pagos[i], 14) + ceros(ultima[i], 14) + (f.vinculado ? "1" : "0");
     }
     return lista(campos);
 }
@@ -220,8 +263,8 @@ std::string Impresora::totalizadoresParciales() {
         campos[i] = ceros(t.tasas[i].base, 14);
         campos[kMaxAlicuotas + i] = ceros(t.tasas[i].impuesto, 14);
     }
-    const std::array<Centimos, 8> resto = {t.sustitucion,  t.exento,     t.noSujeto,     t.descuentos,
-                                           t.agregados,    t.cancelados, t.notasCredito, t.noFiscal};
+    const std::array<Centimos, 8> resto = {t.sustitucion, t.exento,     t.noSujeto,     t.descuentos,
+                                           t.agregados,   t.cancelados, t.notasCredito, t.noFiscal};
     for (std::size_t i = 0; i < resto.size(); ++i) campos[2 * kMaxAlicuotas + i] = ceros(resto[i], 14);
     return lista(campos);
 }

@@ -23,7 +23,7 @@ constexpr std::size_t kLargoSerial = 20;
 constexpr std::size_t kLargoFormaPago = 16;
 constexpr std::size_t kLargoMensaje = 512;
 constexpr std::size_t kLineasMensaje = 8;
-constexpr Centimos kMaximoArticulo = 99999999999;     // 11 digits
+constexpr Centimos kMaximoArticulo = 99999999999;        // 11 digits
 constexpr Centimos kMaximoComprobante = 99999999999999;  // 14 digits, the width of the subtotal
 
 // A number the library reads before sending: not a number at all is ST3 98,
@@ -113,8 +113,8 @@ constexpr std::array kSimbologias = {
 void Impresora::imprimeArticulo(const Articulo& a) {
     const std::string numero = ceros(a.numero, 3);
     const std::string valor = formateaMonto(a.bruto);
-    const std::string cantidad = formateaDecimal(a.cantidad / 1000, 0) +
-                                 (a.cantidad % 1000 ? "," + ceros(a.cantidad % 1000, 3) : std::string());
+    const std::string cantidad =
+        formateaDecimal(a.cantidad / 1000, 0) + (a.cantidad % 1000 ? "," + ceros(a.cantidad % 1000, 3) : std::string());
     int64_t divisor = 1;
     for (int i = a.decimales; i < 3; ++i) divisor *= 10;
     const std::string precio = formateaDecimal(a.precio / divisor, a.decimales);
@@ -158,9 +158,8 @@ void Impresora::abreNotaCredito(std::string_view nombre, std::string_view serial
     const Numero numeroCoo = leeEntero(coo, 6);
     exigeNumero(numeroCoo);
     if (numeroCoo.valor == 0) parametroInvalido();
-    const Momento momento{2000 + static_cast<int>(partes[2]), static_cast<int>(partes[1]),
-                          static_cast<int>(partes[0]),        static_cast<int>(partes[3]),
-                          static_cast<int>(partes[4]),        static_cast<int>(partes[5])};
+    const Momento momento{2000 + static_cast<int>(partes[2]), static_cast<int>(partes[1]), static_cast<int>(partes[0]),
+                          static_cast<int>(partes[3]),        static_cast<int>(partes[4]), static_cast<int>(partes[5])};
     if (!fechaValida(momento.anio, momento.mes, momento.dia) || momento.hora > 23 || momento.minuto > 59 ||
         momento.segundo > 59)
         rechaza(Motivo::FechaHoraNoValidas);
@@ -171,8 +170,7 @@ void Impresora::abreNotaCredito(std::string_view nombre, std::string_view serial
 
 void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripcion, std::string_view alicuota,
                               std::string_view tipoCantidad, std::string_view cantidad, int32_t casasDecimales,
-                              std::string_view valor, std::string_view tipoDescuento,
-                              std::string_view valorDescuento) {
+                              std::string_view valor, std::string_view tipoDescuento, std::string_view valorDescuento) {
     // What the library can tell malformed on its own: -2.
     Articulo a;
     a.codigo = textoRequerido(codigo, kLargoCodigo);
@@ -341,9 +339,8 @@ void Impresora::efectuaPago(std::string_view formaPago, std::string_view valor) 
     exigeNumero(n);
     const std::vector<FormaPago> programadas = almacen_.formasPago();
     const std::string clave = minusculas(sinBlancos(nombre));
-    const auto forma = std::find_if(programadas.begin(), programadas.end(), [&](const FormaPago& f) {
-        return minusculas(sinBlancos(f.descripcion)) == clave;
-    });
+    const auto forma = std::find_if(programadas.begin(), programadas.end(),
+                                    [&](const FormaPago& f) { return minusculas(sinBlancos(f.descripcion)) == clave; });
     if (forma == programadas.end()) rechazaConRetorno(-24, Motivo::FormaPagoNoProgramada);
 
     puedeImprimir();
@@ -368,16 +365,16 @@ void Impresora::finalizaCierre(std::string_view texto) {
 }
 
 void Impresora::finalizaCierreConCodigo(std::string_view texto, std::string_view tipoCodigo, std::string_view codigo,
-                                        int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente,
-                                        int32_t margen, int32_t correccion, int32_t columnas) {
+                                        int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente, int32_t margen,
+                                        int32_t correccion, int32_t columnas) {
     const std::string m = mensaje(texto, kLargoMensaje);
     if (Papel::parte(m).size() > kLineasMensaje) parametroInvalido();
     std::string nombre(sinBlancos(tipoCodigo));
     for (char& c : nombre)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (nombre == "UPCA") nombre = "UPC-A";
-    const auto simbologia = std::find_if(kSimbologias.begin(), kSimbologias.end(),
-                                         [&](const Simbologia& s) { return nombre == s.nombre; });
+    const auto simbologia =
+        std::find_if(kSimbologias.begin(), kSimbologias.end(), [&](const Simbologia& s) { return nombre == s.nombre; });
     if (simbologia == kSimbologias.end()) parametroInvalido();
     std::string datos = textoRequerido(codigo, simbologia->maximo);
     for (const char c : datos) {

@@ -42,7 +42,9 @@ std::vector<Centimos> reparte(Centimos total, const std::vector<Centimos>& pesos
     return partes;
 }
 
-Centimos impuestoSobre(Centimos base, int tasa) { return porcentaje(base, tasa); }
+Centimos impuestoSobre(Centimos base, int tasa) {
+    return porcentaje(base, tasa);
+}
 
 Centimos impuestoIncluido(Centimos monto, int tasa) {
     const Centimos base = divideRedondeando(static_cast<Entero128>(monto) * 10000, 10000 + tasa);

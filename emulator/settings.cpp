@@ -63,9 +63,8 @@ IdentidadInicial leeIdentidad(const std::string& ruta) {
     for (const ClaveIdentidad& c : kClavesIdentidad) {
         const std::string valor = lee(ruta, kEmulador, c.clave, c.porDefecto);
         const bool sinBlancos = std::string_view(c.clave) != "Marca" && std::string_view(c.clave) != "Modelo";
-        const bool imprimible = std::all_of(valor.begin(), valor.end(), [](char ch) {
-            return esImprimible(static_cast<unsigned char>(ch));
-        });
+        const bool imprimible = std::all_of(valor.begin(), valor.end(),
+                                            [](char ch) { return esImprimible(static_cast<unsigned char>(ch)); });
         if (valor.size() > c.maximo || !imprimible || (sinBlancos && valor.find(' ') != std::string::npos) ||
             (valor.empty() && std::string_view(c.clave) != "NumeroSerieMemoria")) {
             if (inicial.error.empty()) inicial.error = errorDe(c.clave, ruta);
@@ -83,9 +82,8 @@ IdentidadInicial leeIdentidad(const std::string& ruta) {
     for (std::size_t i = 0; i < kClichePorDefecto.size(); ++i) {
         const std::string clave = "Cliche" + std::to_string(i + 1);
         const std::string linea = lee(ruta, kEmulador, clave.c_str(), kClichePorDefecto[i]);
-        const bool imprimible = std::all_of(linea.begin(), linea.end(), [](char ch) {
-            return esImprimible(static_cast<unsigned char>(ch));
-        });
+        const bool imprimible = std::all_of(linea.begin(), linea.end(),
+                                            [](char ch) { return esImprimible(static_cast<unsigned char>(ch)); });
         if (linea.size() > 48 || !imprimible) {
             if (inicial.error.empty()) inicial.error = errorDe(clave.c_str(), ruta);
         }
@@ -115,7 +113,9 @@ Configuracion leeConfiguracion() {
     c.log = lee(c.rutaIni, kSistema, "Log") == "1";
 
     const std::string papel = minusculas(lee(c.rutaIni, kEmulador, "Papel"));
-    c.fallas.papel = papel == "agotado" ? EstadoPapel::Agotado : papel == "poco" ? EstadoPapel::Poco : EstadoPapel::Normal;
+    c.fallas.papel = papel == "agotado" ? EstadoPapel::Agotado
+                     : papel == "poco"  ? EstadoPapel::Poco
+                                        : EstadoPapel::Normal;
     c.fallas.tapaAbierta = lee(c.rutaIni, kEmulador, "Tapa") == "1";
     c.fallas.apagada = lee(c.rutaIni, kEmulador, "Apagada") == "1";
     c.fallas.errorReloj = lee(c.rutaIni, kEmulador, "ErrorReloj") == "1";

@@ -95,19 +95,27 @@ void bitsEnPalabras(std::string& texto, const char* nombre, int32_t valor, const
     texto += nombre;
     texto += ": " + std::to_string(valor) + "\n";
     for (int bit = 7; bit >= 0; --bit)
-        if (valor >= 0 && (valor & (1 << bit))) texto += std::string("  bit ") + std::to_string(bit) + ": " + palabras[bit] + "\n";
+        if (valor >= 0 && (valor & (1 << bit)))
+            texto += std::string("  bit ") + std::to_string(bit) + ": " + palabras[bit] + "\n";
 }
 
 }  // namespace
 
 const DatosMotivo& datosDe(Motivo motivo) {
-    const auto it = std::find_if(kMotivos.begin(), kMotivos.end(), [&](const DatosMotivo& d) { return d.motivo == motivo; });
+    const auto it =
+        std::find_if(kMotivos.begin(), kMotivos.end(), [&](const DatosMotivo& d) { return d.motivo == motivo; });
     return it == kMotivos.end() ? kMotivos.front() : *it;
 }
 
-void rechaza(Motivo motivo) { throw Rechazo{1, motivo}; }
-void parametroInvalido(Motivo motivo) { throw Rechazo{-2, motivo}; }
-void rechazaConRetorno(int32_t retorno, Motivo motivo) { throw Rechazo{retorno, motivo}; }
+void rechaza(Motivo motivo) {
+    throw Rechazo{1, motivo};
+}
+void parametroInvalido(Motivo motivo) {
+    throw Rechazo{-2, motivo};
+}
+void rechazaConRetorno(int32_t retorno, Motivo motivo) {
+    throw Rechazo{retorno, motivo};
+}
 
 Estado componeEstado(Motivo motivo, const Condiciones& condiciones, bool extendido) {
     const DatosMotivo& datos = datosDe(motivo);
@@ -126,7 +134,9 @@ Estado componeEstado(Motivo motivo, const Condiciones& condiciones, bool extendi
 std::string estadoEnPalabras(const std::string& funcion, const std::string& momento, const Estado& estado) {
     std::string texto = funcion + " " + momento + "\n";
     texto += "ACK: " + std::to_string(estado.ack) +
-             (estado.ack == kAck ? " (comando aceptado)\n" : estado.ack == kNack ? " (comando rechazado)\n" : "\n");
+             (estado.ack == kAck    ? " (comando aceptado)\n"
+              : estado.ack == kNack ? " (comando rechazado)\n"
+                                    : "\n");
     bitsEnPalabras(texto, "ST1", estado.st1, kPalabrasSt1);
     bitsEnPalabras(texto, "ST2", estado.st2, kPalabrasSt2);
     texto += "ST3: " + std::to_string(estado.st3);

@@ -45,7 +45,7 @@ namespace {
 
 // One use of a prepared statement: bind in order, step, read, reset at the end.
 class Sentencia {
-public:
+  public:
     Sentencia(Almacen::Conexion& conexion, const char* sql) : conexion_(conexion), s_(conexion.prepara(sql)) {}
     ~Sentencia() {
         sqlite3_reset(s_);
@@ -91,7 +91,7 @@ public:
         return datos ? cp1252::fromUtf8(std::string_view(datos, static_cast<std::size_t>(n))) : std::string();
     }
 
-private:
+  private:
     void verifica(int r) {
         if (r != SQLITE_OK) conexion_.falla("no se pudo preparar un valor");
     }
@@ -103,9 +103,12 @@ private:
 
 const char* nombreTipo(TipoDocumento tipo) {
     switch (tipo) {
-        case TipoDocumento::Factura: return "factura";
-        case TipoDocumento::NotaCredito: return "nota_credito";
-        case TipoDocumento::Anulacion: return "anulacion";
+        case TipoDocumento::Factura:
+            return "factura";
+        case TipoDocumento::NotaCredito:
+            return "nota_credito";
+        case TipoDocumento::Anulacion:
+            return "anulacion";
     }
     return "factura";
 }
@@ -116,9 +119,12 @@ TipoDocumento tipoDe(const std::string& nombre) {
 }
 const char* nombreEstado(EstadoDocumento estado) {
     switch (estado) {
-        case EstadoDocumento::Abierto: return "abierto";
-        case EstadoDocumento::Cerrado: return "cerrado";
-        case EstadoDocumento::Anulado: return "anulado";
+        case EstadoDocumento::Abierto:
+            return "abierto";
+        case EstadoDocumento::Cerrado:
+            return "cerrado";
+        case EstadoDocumento::Anulado:
+            return "anulado";
     }
     return "abierto";
 }
@@ -168,7 +174,9 @@ Documento leeDocumento(const Sentencia& s) {
     return d;
 }
 
-std::string grupoDeIndice(int indice) { return (indice < 10 ? "0" : "") + std::to_string(indice); }
+std::string grupoDeIndice(int indice) {
+    return (indice < 10 ? "0" : "") + std::to_string(indice);
+}
 
 std::vector<std::string> lineasDe(const std::string& texto) {
     std::vector<std::string> lineas;
@@ -189,7 +197,9 @@ Almacen::Almacen(const std::string& directorio, const IdentidadInicial& inicial,
     preparaEsquema(inicial);
 }
 
-Almacen::~Almacen() { deshace(); }
+Almacen::~Almacen() {
+    deshace();
+}
 
 void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
     db_ = std::make_unique<Conexion>();
@@ -366,8 +376,7 @@ void Almacen::guarda(const Contadores& c) {
 std::vector<Alicuota> Almacen::alicuotas() {
     Sentencia s(*db_, "SELECT indice, tasa, incluido FROM alicuota ORDER BY indice");
     std::vector<Alicuota> lista;
-    while (s.fila())
-        lista.push_back({static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.entero(2) != 0});
+    while (s.fila()) lista.push_back({static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.entero(2) != 0});
     return lista;
 }
 
@@ -535,8 +544,8 @@ std::vector<Pago> Almacen::pagos(int64_t documento) {
     s.con(documento);
     std::vector<Pago> lista;
     while (s.fila())
-        lista.push_back({static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.texto(2), s.entero(3),
-                         s.entero(4)});
+        lista.push_back(
+            {static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.texto(2), s.entero(3), s.entero(4)});
     return lista;
 }
 

@@ -23,13 +23,13 @@ namespace emulador {
 
 // The database cannot serve as this printer's memory; what() is Spanish.
 class ErrorAlmacen : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Another process held the printer longer than the busy timeout.
 class AlmacenOcupado : public ErrorAlmacen {
-public:
+  public:
     using ErrorAlmacen::ErrorAlmacen;
 };
 
@@ -40,7 +40,7 @@ struct IdentidadInicial {
 };
 
 class Almacen {
-public:
+  public:
     static constexpr const char* kArchivo = "FISCALVE32.db";
 
     // Opens the printer in `directorio` (ending in '/'), making a new one when
@@ -89,7 +89,7 @@ public:
 
     struct Conexion;  // the SQLite connection and its prepared statements
 
-private:
+  private:
     std::unique_ptr<Conexion> db_;
     bool enTransaccion_ = false;
 

@@ -77,9 +77,9 @@ TEST(EmuladorMontos, RedondeaLaMitadLejosDelCero) {
 }
 
 TEST(EmuladorMontos, ElValorDelArticuloEsCantidadPorPrecioAlCentimo) {
-    EXPECT_EQ(valorArticulo(1000, 1000), 100);       // 1 x 1,00
-    EXPECT_EQ(valorArticulo(1500, 2345), 352);       // 1,500 x 2,345 = 3,5175
-    EXPECT_EQ(valorArticulo(1, 5), 0);               // 0,001 x 0,005
+    EXPECT_EQ(valorArticulo(1000, 1000), 100);                   // 1 x 1,00
+    EXPECT_EQ(valorArticulo(1500, 2345), 352);                   // 1,500 x 2,345 = 3,5175
+    EXPECT_EQ(valorArticulo(1, 5), 0);                           // 0,001 x 0,005
     EXPECT_EQ(valorArticulo(9999999, 999999990), 999999890000);  // the largest item: 12 digits
 }
 

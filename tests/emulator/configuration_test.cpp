@@ -100,17 +100,14 @@ TEST_F(EmuladorConfiguracion, CadaFuncionRespetaSusBuffers) {
 
 struct CasoFalla {
     const char* clave;
-    int32_t st1;          // bits on every answer
-    int32_t st3Impresion; // what a printing command gets (0: accepted)
+    int32_t st1;           // bits on every answer
+    int32_t st3Impresion;  // what a printing command gets (0: accepted)
 };
 
 TEST_F(EmuladorConfiguracion, FallasADemanda) {
     const CasoFalla casos[] = {
-        {"Papel=poco", 0x40, 0},
-        {"Papel=AGOTADO", 0x80, 11},
-        {"Tapa=1", 0, 12},
-        {"ErrorReloj=1", 0x20, 0},
-        {"Demora=1", 0, 0},
+        {"Papel=poco", 0x40, 0},   {"Papel=AGOTADO", 0x80, 11}, {"Tapa=1", 0, 12},
+        {"ErrorReloj=1", 0x20, 0}, {"Demora=1", 0, 0},
     };
     for (const CasoFalla& c : casos) {
         std::filesystem::remove_all(directorio());
@@ -220,7 +217,7 @@ TEST(EmuladorSimbolos, LaLibreriaExportaLasOchentaYTresFunciones) {
     void* biblioteca = ::dlopen(EMULADOR_LIBRERIA, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << ::dlerror();
     int encontradas = 0;
-#define BUSCA(nombre)                                                                           \
+#define BUSCA(nombre)                                                                    \
     EXPECT_NE(::dlsym(biblioteca, "FiscalVE_" #nombre), nullptr) << "FiscalVE_" #nombre; \
     ++encontradas;
     FISCALVE_FUNCTIONS(BUSCA)

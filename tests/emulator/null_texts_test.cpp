@@ -69,8 +69,15 @@ TEST_F(EmuladorTextosNulos, NuloYVacioDanLoMismo) {
 // into the printer's memory as it stands, never a crash.
 TEST_F(EmuladorTextosNulos, CualquierByteSeRechazaSinRomperNada) {
     const std::string largo(70000, 'A');
-    const std::vector<std::string> malos = {largo, "con\x01" "control", "con\x7F", "indefinido \x81", "\x9D",
-                                            "tab\tulador", "\xFF\xFE\xFD\xFC", "Caf\xC3\xA9 en UTF-8"};
+    const std::vector<std::string> malos = {largo,
+                                            "con\x01"
+                                            "control",
+                                            "con\x7F",
+                                            "indefinido \x81",
+                                            "\x9D",
+                                            "tab\tulador",
+                                            "\xFF\xFE\xFD\xFC",
+                                            "Caf\xC3\xA9 en UTF-8"};
     ASSERT_TRUE(conArticulo());
     for (const ConTextos& c : kConTextos) {
         for (std::size_t i = 0; i < c.porDefecto.size(); ++i) {

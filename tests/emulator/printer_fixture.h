@@ -25,7 +25,7 @@
 namespace prueba {
 
 class DirectorioTemporal {
-public:
+  public:
     DirectorioTemporal() {
         std::string plantilla = (std::filesystem::temp_directory_path() / "emulador-XXXXXX").string();
         if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
@@ -42,7 +42,7 @@ public:
     DirectorioTemporal& operator=(const DirectorioTemporal&) = delete;
     const std::string& ruta() const { return ruta_; }
 
-private:
+  private:
     std::string ruta_;
 };
 
@@ -72,7 +72,7 @@ inline std::vector<std::string> lineasDe(const std::string& texto) {
 // An output buffer as the console makes it: n+1 blanks and a zero byte,
 // followed here by canary bytes that the library must never reach.
 class Buffer {
-public:
+  public:
     explicit Buffer(std::size_t n) : n_(n), datos_(n + 2 + kCanarios, kCanario) {
         std::memset(datos_.data(), ' ', n + 1);
         datos_[n + 1] = '\0';
@@ -90,7 +90,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static constexpr std::size_t kCanarios = 16;
     static constexpr char kCanario = '\x5A';
     std::size_t n_;
@@ -99,7 +99,7 @@ private:
 
 // Sets or unsets an environment variable for one scope.
 class VariableEntorno {
-public:
+  public:
     VariableEntorno(const char* nombre, const char* valor) : nombre_(nombre) {
         if (const char* antes = std::getenv(nombre)) antes_ = antes;
         valor ? ::setenv(nombre, valor, 1) : ::unsetenv(nombre);
@@ -108,7 +108,7 @@ public:
     VariableEntorno(const VariableEntorno&) = delete;
     VariableEntorno& operator=(const VariableEntorno&) = delete;
 
-private:
+  private:
     std::string nombre_;
     std::optional<std::string> antes_;
 };
@@ -116,7 +116,7 @@ private:
 // The test's printer: FISCALVE32.ini in $XDG_CONFIG_HOME/fiscalve32, the
 // printer's files in its own directory "impresora/".
 class ImpresoraDePrueba : public ::testing::Test {
-protected:
+  protected:
     DirectorioTemporal temporal_;
     VariableEntorno xdg_{"XDG_CONFIG_HOME", (temporal_.ruta() + "config").c_str()};
     VariableEntorno windir_{"WINDIR", nullptr};
@@ -195,7 +195,7 @@ struct Caso {
 };
 
 class CasosDeImpresora : public ImpresoraDePrueba {
-protected:
+  protected:
     void corre(const std::vector<Caso>& casos) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
@@ -211,12 +211,20 @@ protected:
     }
 };
 
-inline bool nada() { return true; }
-inline bool abierto() { return acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)); }
+inline bool nada() {
+    return true;
+}
+inline bool abierto() {
+    return acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr));
+}
 inline bool conArticulo() {
     return abierto() && acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0"));
 }
-inline bool subtotalizado() { return conArticulo() && acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")); }
-inline bool pagado() { return subtotalizado() && acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00")); }
+inline bool subtotalizado() {
+    return conArticulo() && acepta(FiscalVE_IniciaCierreCupon("D", "%", "0"));
+}
+inline bool pagado() {
+    return subtotalizado() && acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00"));
+}
 
 }  // namespace prueba

@@ -42,7 +42,7 @@ int64_t granTotal() {
 }
 
 class EmuladorConMemoria : public ImpresoraDePrueba {
-protected:
+  protected:
     // What the store holds must tell one story: the grand total is the sum of
     // the closed sale receipts, each closed receipt is paid in full and its
     // closing is on the audit roll, and the file is sound.

@@ -88,13 +88,21 @@ TEST_F(EmuladorProgramacion, LasFormasDePagoSeVenEnVerificaFormasPago) {
 }
 
 TEST_F(EmuladorProgramacion, LosTotalizadoresSeVenEnSusConsultas) {
-    EXPECT_EQ(FiscalVE_CrearTotalizadorSinIcms(3, "Factura Tel\xE9" "fono"), 1);
+    EXPECT_EQ(FiscalVE_CrearTotalizadorSinIcms(3,
+                                               "Factura Tel\xE9"
+                                               "fono"),
+              1);
     const std::string nombres = consulta(FiscalVE_VerificaTotalizadoresNoFiscalesMFD, 599);
-    EXPECT_EQ(nombres.substr(34, 17), "Factura Tel\xE9" "fono,");
+    EXPECT_EQ(nombres.substr(34, 17),
+              "Factura Tel\xE9"
+              "fono,");
     EXPECT_EQ(nombres.size(), 30u * 17 - 1);
     const std::string recibimientos = consulta(FiscalVE_VerificaRecibimientoNoFiscalMFD, 1077);
     EXPECT_EQ(recibimientos.size(), 30u * 35 - 1);
-    EXPECT_EQ(recibimientos.substr(70, 35), "Factura Tel\xE9" "fono" + std::string(18, '0') + ",");
+    EXPECT_EQ(recibimientos.substr(70, 35),
+              "Factura Tel\xE9"
+              "fono" +
+                  std::string(18, '0') + ",");
 }
 
 }  // namespace

@@ -110,12 +110,14 @@ TEST_F(EmuladorConsultas, ContadoresYTotalesDeUnaVenta) {
     // Gross: 6,00 + 10,00 + 2,00 (voided) + 0,90 + 1,58 of tax on top.
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000002048");
     const std::string parciales = consulta(FiscalVE_VerificaTotalizadoresParcialesMFD, 889);
-    EXPECT_EQ(parciales.substr(0, 15), "00000000000990,");         // base of rate 01
-    EXPECT_EQ(parciales.substr(16 * 15, 15), "00000000000158,");   // its tax
-    EXPECT_EQ(parciales.substr(32 * 15, 15), "00000000000100,");   // FF
-    EXPECT_EQ(parciales.substr(33 * 15, 15), "00000000000500,");   // II
+    EXPECT_EQ(parciales.substr(0, 15), "00000000000990,");        // base of rate 01
+    EXPECT_EQ(parciales.substr(16 * 15, 15), "00000000000158,");  // its tax
+    EXPECT_EQ(parciales.substr(32 * 15, 15), "00000000000100,");  // FF
+    EXPECT_EQ(parciales.substr(33 * 15, 15), "00000000000500,");  // II
     const std::string formas = consulta(FiscalVE_VerificaFormasPagoMFD, 919);
-    EXPECT_EQ(formas.substr(16, 28), "00000000001748" "00000000001148");
+    EXPECT_EQ(formas.substr(16, 28),
+              "00000000001748"
+              "00000000001148");
     EXPECT_EQ(consulta(FiscalVE_NumeroCuponsCancelados, 4), "0000");
     ASSERT_TRUE(acepta(FiscalVE_AnulaCupon()));
     EXPECT_EQ(consulta(FiscalVE_NumeroCuponsCancelados, 4), "0001");

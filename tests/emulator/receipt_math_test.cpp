@@ -9,8 +9,8 @@
 namespace emulador {
 namespace {
 
-Articulo articulo(const std::string& grupo, Centimos bruto, int tasa = 0, bool incluido = false,
-                  Centimos descuento = 0, bool anulado = false) {
+Articulo articulo(const std::string& grupo, Centimos bruto, int tasa = 0, bool incluido = false, Centimos descuento = 0,
+                  bool anulado = false) {
     Articulo a;
     a.grupo = grupo;
     a.bruto = bruto;
@@ -38,9 +38,8 @@ TEST(EmuladorLiquidacion, ElRepartoSumaExactamenteElTotal) {
 
 TEST(EmuladorLiquidacion, ImpuestoAgregadoOIncluidoSegunLaTasa) {
     // 12 % on top of 10,00; 12 % inside 11,20; an exempt 5,00.
-    const Liquidacion l = liquida({articulo("01", 1000, 1200, false), articulo("02", 1120, 1200, true),
-                                   articulo(kGrupoExento, 500)},
-                                  0);
+    const Liquidacion l =
+        liquida({articulo("01", 1000, 1200, false), articulo("02", 1120, 1200, true), articulo(kGrupoExento, 500)}, 0);
     ASSERT_EQ(l.grupos.size(), 3u);
     EXPECT_EQ(l.grupos[0].base, 1000);
     EXPECT_EQ(l.grupos[0].impuesto, 120);

@@ -188,7 +188,8 @@ TEST_F(EmuladorComprobante, VentaEnUnaLineaImprimeCadaArticuloEnUnaLinea) {
     ASSERT_TRUE(acepta(FiscalVE_ActivaDesactivaVentaUnaLineaMFD(1)));
     ASSERT_TRUE(abierto());
     const std::size_t antes = lineasDe(leeArchivo(archivo("Papel.txt"))).size();
-    ASSERT_TRUE(acepta(FiscalVE_VendeArticulo("123", std::string(100, 'a').c_str(), "FF", "I", "1", 2, "1,00", "", "")));
+    ASSERT_TRUE(
+        acepta(FiscalVE_VendeArticulo("123", std::string(100, 'a').c_str(), "FF", "I", "1", 2, "1,00", "", "")));
     const std::vector<std::string> lineas = lineasDe(leeArchivo(archivo("Papel.txt")));
     ASSERT_EQ(lineas.size(), antes + 1);
     EXPECT_EQ(lineas.back().size(), 48u);

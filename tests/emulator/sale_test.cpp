@@ -9,7 +9,9 @@ namespace {
 
 using EmuladorVenta = ImpresoraDePrueba;
 
-std::string dinero(const std::string& centimos) { return std::to_string(std::stoll(centimos)); }
+std::string dinero(const std::string& centimos) {
+    return std::to_string(std::stoll(centimos));
+}
 
 // Program a rate and a payment method, open a receipt, sell two items, void
 // one, discount the subtotal, pay in two methods with change, close: the
@@ -36,11 +38,11 @@ TEST_F(EmuladorVenta, DeLaProgramacionAlCierre) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000001");
     EXPECT_EQ(consulta(FiscalVE_ContadorCuponFiscalMFD, 6), "000001");
     EXPECT_EQ(consulta(FiscalVE_SubTotal, 14), "00000000000000");
-    EXPECT_EQ(consulta(FiscalVE_Descuentos, 14), "00000000000850");      // 1,00 on the voided item, 7,50 on the subtotal
+    EXPECT_EQ(consulta(FiscalVE_Descuentos, 14), "00000000000850");  // 1,00 on the voided item, 7,50 on the subtotal
     EXPECT_EQ(consulta(FiscalVE_Cancelamientos, 14), "00000000000900");  // the voided item
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000005230");  // 37,50 + 10,00 + 4,80 of tax on top
     const std::string formas = consulta(FiscalVE_VerificaFormasPagoMFD, 919);
-    EXPECT_EQ(formas.substr(16, 14), "00000000001480");      // cash: 20,00 less 5,20 of change
+    EXPECT_EQ(formas.substr(16, 14), "00000000001480");       // cash: 20,00 less 5,20 of change
     EXPECT_EQ(formas.substr(46 + 16, 14), "00000000002000");  // card
 
     // The paper shows the same receipt, line for line no wider than the roll.
@@ -67,8 +69,8 @@ TEST_F(EmuladorVenta, DeLaProgramacionAlCierre) {
     EXPECT_EQ(valorSql("SELECT count(*) FROM cinta WHERE coo = 1"), std::to_string(papel.size()));
     // The day's totals add up: gross less cancellations less discounts.
     const long long bruta = std::stoll(consulta(FiscalVE_VentaBruta, 18));
-    const long long neta = bruta - std::stoll(consulta(FiscalVE_Cancelamientos, 14)) -
-                           std::stoll(consulta(FiscalVE_Descuentos, 14));
+    const long long neta =
+        bruta - std::stoll(consulta(FiscalVE_Cancelamientos, 14)) - std::stoll(consulta(FiscalVE_Descuentos, 14));
     EXPECT_EQ(std::to_string(neta), dinero(consulta(FiscalVE_GranTotal, 18)));
 }
 

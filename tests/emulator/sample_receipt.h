@@ -19,7 +19,9 @@ inline Estado ultimoEstado() {
 }
 
 // One command that the printer must accept.
-inline bool acepta(int32_t retorno) { return retorno == 1 && ultimoEstado().ack == 6; }
+inline bool acepta(int32_t retorno) {
+    return retorno == 1 && ultimoEstado().ack == 6;
+}
 
 // Two untaxed items (1,00 and 2 x 2,50) paid with 10,00 in cash: 6,00 in all.
 inline constexpr int64_t kTotalRecibo = 600;
@@ -28,8 +30,8 @@ inline bool recibo() {
     return acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)) &&
            acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0")) &&
            acepta(FiscalVE_VendeArticulo("2", "Leche", "II", "I", "2", 2, "2,50", "%", "0")) &&
-           acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")) && acepta(FiscalVE_EfectuaFormaPago("Efectivo", "10,00")) &&
-           acepta(FiscalVE_FinalizarCierreCupon("Gracias"));
+           acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")) &&
+           acepta(FiscalVE_EfectuaFormaPago("Efectivo", "10,00")) && acepta(FiscalVE_FinalizarCierreCupon("Gracias"));
 }
 
 }  // namespace prueba

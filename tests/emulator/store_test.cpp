@@ -11,8 +11,9 @@ using EmuladorMemoria = ImpresoraDePrueba;
 
 TEST_F(EmuladorMemoria, LaIdentidadSeFijaEnElPrimerArranque) {
     std::filesystem::remove_all(directorio());
-    ASSERT_EQ(configura("NumeroSerie=ZZ0000042\nModelo=Caja Lenta\nTienda=12\nCaja=3\nCliche1=MI TIENDA\nCliche2=\nCliche3="),
-              1);
+    ASSERT_EQ(
+        configura("NumeroSerie=ZZ0000042\nModelo=Caja Lenta\nTienda=12\nCaja=3\nCliche1=MI TIENDA\nCliche2=\nCliche3="),
+        1);
     EXPECT_EQ(consulta(FiscalVE_NumeroSerieMFD, 20), "ZZ0000042           ");
     EXPECT_EQ(consulta(FiscalVE_NumSerieMemoriaMFD, 20), "MFZZ0000042         ");
     EXPECT_EQ(consulta(FiscalVE_NumeroTienda, 4), "0012");
@@ -50,7 +51,7 @@ struct CasoArchivo {
 };
 
 class EmuladorMemoriaIlegible : public ImpresoraDePrueba {
-protected:
+  protected:
     void compruebaQueNoSeReemplaza(const char* error) {
         const std::string db = archivo("FISCALVE32.db");
         const std::string antes = leeArchivo(db);
