@@ -41,7 +41,10 @@ struct BufferVigilado {
         bytes.append(kGuarda, kByteGuarda);
     }
     char* data() { return bytes.data(); }
+    // The library may write the n+1 bytes; the zero after them is the
+    // caller's and must stay, as must the guard bytes.
     bool intacto() const {
+        if (bytes[ancho] != '\0') return false;
         for (std::size_t i = ancho + 1; i < bytes.size(); ++i)
             if (bytes[i] != kByteGuarda) return false;
         return bytes.find('\0') <= ancho;  // zero-terminated within its width
