@@ -1,4 +1,6 @@
-// Widget tests run on Qt's offscreen platform, with the console's fonts.
+// Widget tests run on Qt's offscreen platform, with the console's fonts. The
+// library's files (the return file among them) go to a directory of this run:
+// with no FISCALVE32.ini there, the configuration directory itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,8 +11,6 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The library's files (the return file among them) go to a directory of
-    // this run: no FISCALVE32.ini, so the configuration directory.
     char plantilla[] = "/tmp/consola-pruebas-XXXXXX";
     if (mkdtemp(plantilla) == nullptr) return 2;
     qputenv("XDG_CONFIG_HOME", plantilla);
