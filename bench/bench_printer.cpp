@@ -1,0 +1,41 @@
+#include "bench/bench_printer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace bench {
+
+std::filesystem::path nuevaImpresora(const std::string& nombre) {
+    const auto raiz = std::filesystem::temp_directory_path() / ("bench-fiscal-" + nombre);
+    std::filesystem::remove_all(raiz);
+    std::filesystem::create_directories(raiz / "fiscalve32");
+    std::filesystem::create_directories(raiz / "impresora");
+    std::ofstream(raiz / "fiscalve32" / "FISCALVE32.ini")
+        << "[Sistema]\nPuerta=COM1\nPath=" << (raiz / "impresora").string() << "\nPais=Venezuela\nLog=0\nEmulMFD=1\n";
+    setenv("XDG_CONFIG_HOME", raiz.c_str(), 1);
+    unsetenv("WINDIR");
+    FiscalVE_ReloadINIFile();
+    FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1");
+    return raiz / "impresora";
+}
+
+void acepta(int32_t retorno, const char* que) {
+    int32_t ack = 0, st1 = 0, st2 = 0, st3 = 0;
+    FiscalVE_RetornoImpresoraMFD(&ack, &st1, &st2, &st3);
+    if (retorno != 1 || ack != 6) {
+        std::fprintf(stderr, "%s: retorno %d, ACK %d, ST3 %d\n", que, retorno, ack, st3);
+        std::exit(1);
+    }
+}
+
+void comprobante(int items) {
+    acepta(FiscalVE_AbreComprobanteDeVentaEx("10.123.154-98", "Nombre Apellido", "R. Sin Fin, 1000"), "abrir");
+    for (int i = 0; i < items; ++i)
+        acepta(FiscalVE_VendeArticulo("123", "Producto de Prueba", "FF", "I", "1", 2, "1,00", "%", "00,00"), "vender");
+    acepta(FiscalVE_IniciaCierreCupon("D", "%", "00,00"), "subtotal");
+    acepta(FiscalVE_EfectuaFormaPago("Efectivo", "999999,00"), "pagar");
+    acepta(FiscalVE_FinalizarCierreCupon("Gracias, vuelve siempre!"), "cerrar");
+}
+
+}  // namespace bench
