@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -78,6 +79,15 @@ constexpr int kTopsEtiquetas[kRanuras] = {23, 63, 106, 148, 187, 226, 266, 305, 
 constexpr int kTopsEdiciones[kRanuras] = {37, 79, 122, 162, 201, 241, 281, 320, 361, 402, 442};
 
 }  // namespace
+
+void ArbolCatalogo::mousePressEvent(QMouseEvent* event) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
 
 void ArbolCatalogo::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);

@@ -22,6 +22,8 @@ struct FiscalVE32;
 
 // The catalogue tree. Its click runs on every mouse release anywhere in it,
 // the expand buttons and the empty area included, after the selection moved.
+// A press in the empty area keeps the selection, as the operator's tree
+// always did, so such a click sets the selected entry up anew.
 class ArbolCatalogo : public QTreeWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ signals:
     void click();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

@@ -128,3 +128,16 @@ TEST_F(ConsolaTest, ClickInTheEmptyTreeWithNothingSelectedChangesNothing) {
     EXPECT_EQ(txt(3)->text(), "escrito");
     EXPECT_EQ(lbl(3)->text(), "Parámetro 03");
 }
+
+TEST_F(ConsolaTest, ClickInTheEmptyAreaSetsUpTheSelectedEntryAnew) {
+    w->treeView->setFocus();
+    QTest::keyClick(w->treeView, Qt::Key_Down);
+    ASSERT_EQ(nodoSeleccionado(w->treeView), "Inicialización");
+    QTest::keyClick(w->treeView, Qt::Key_Right);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(w->treeView, Qt::Key_Down);
+    ASSERT_EQ(nodoSeleccionado(w->treeView), "FiscalVE_ProgramaAlicuota(+)");
+    EXPECT_TRUE(txt(1)->text().isEmpty());  // the keyboard set nothing up
+    QTest::mouseClick(w->treeView->viewport(), Qt::LeftButton, {}, QPoint(200, 400));
+    EXPECT_EQ(nodoSeleccionado(w->treeView), "FiscalVE_ProgramaAlicuota(+)");
+    EXPECT_EQ(txt(1)->text(), "12,00");
+}
