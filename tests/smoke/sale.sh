@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The program as the README's run command lays it out (the program, the
+# emulated printer and FISCALVE32.ini side by side), on a virtual display,
+# driven by keyboard and mouse: a receipt opened, sold, subtotalled, paid and
+# closed with the tree's default samples. Run under xvfb-run.
+set -uo pipefail
+programa=$1 emulador=$2 captura=$3
+
+falla() { echo "FALLA: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+dir=$(mktemp -d /tmp/consola-venta-XXXXXX)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/impresora"
+cp "$programa" "$emulador" "$dir/"
+printf '[Sistema]\r\nPuerta=COM1\r\nPath=%s\r\nPais=Venezuela\r\nLog=1\r\nEmulMFD=1\r\n' "$dir/impresora" > "$dir/FISCALVE32.ini"
+
+"$dir/consola-fiscal" &
+pid=$!
+for _ in $(seq 1 150); do
+    id=$(xdotool search --name 'IF-40 TH Venezuela' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    sleep 0.1
+done
+[ -n "${id:-}" ] || falla "la ventana principal no se abrió"
+xdotool windowmove --sync "$id" 0 0 windowfocus --sync "$id"
+sleep 0.5
+alto=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x//p')
+menu=$((alto - 672))
+vacio_x=216 vacio_y=$((menu + 32 + 400))   # the tree's empty area: sets up the selected entry
+
+# Opens the entry reached by the keys, sets it up with a click, runs Ejecutar.
+entrada() {
+    xdotool key --delay 60 "$@"
+    xdotool mousemove $vacio_x $vacio_y click 1
+    sleep 0.2
+    xdotool key Return
+    sleep 0.4
+}
+xdotool mousemove $vacio_x $vacio_y click 1   # focus the tree; nothing is selected yet
+entrada Down Down Right Down                  # Venta > FiscalVE_AbreComprobanteDeVentaEx(+)
+entrada Down Down Down                        # FiscalVE_VendeArticulo(+)
+entrada Down                                  # FiscalVE_IniciaCierreCupon(+)
+entrada Down Down Down Down Down              # FiscalVE_EfectuaFormaPago(+)
+entrada Down                                  # FiscalVE_FinalizarCierreCupon(+)
+import -window "$id" "$captura" || falla "no se pudo tomar la captura"
+kill "$pid"; wait "$pid" 2>/dev/null; pid=
+
+log="$dir/impresora/FISCALVE32.log"
+[ -f "$log" ] || falla "el emulador no escribió su registro"
+for f in AbreComprobanteDeVentaEx VendeArticulo IniciaCierreCupon EfectuaFormaPago FinalizarCierreCupon; do
+    grep -q "FiscalVE_$f" "$log" || falla "no se llamó FiscalVE_$f"
+done
+grep -q "Gracias, vuelve siempre!" "$dir/impresora/Papel.txt" || falla "el comprobante no salió en el papel"
+# lblACK (group box at 664,24; the label at 280,24 in it) painted green.
+verde=$(convert "$captura" -crop 41x13+$((664 + 280))+$((menu + 24 + 24)) txt:- | grep -ci '#008000')
+[ "${verde:-0}" -gt 0 ] || falla "el indicador ACK no está en verde"
+echo "ok: comprobante vendido y cerrado desde el árbol; ACK en verde"
