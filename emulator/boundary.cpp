@@ -110,6 +110,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         Papel papel;
         Impresora impresora(almacen, config.fallas, papel);
         contexto.impresora = &impresora;
+        contexto.directorio = config.directorio;
         const Condiciones antes = impresora.condiciones();
         Motivo motivo = Motivo::Ninguno;
         try {

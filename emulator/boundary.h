@@ -37,6 +37,7 @@ enum class Clase {
 
 struct Contexto {
     Impresora* impresora = nullptr;       // only for Consulta and Orden
+    std::string directorio;               // the printer's files, ending in '/'; for Consulta and Orden
     std::vector<std::string> respuestas;  // one per output buffer, in order
     Estado valores;                       // for the calls that hand out a status
 };

@@ -24,6 +24,8 @@ inline constexpr int kMaxArticulos = 999;
 inline constexpr int kMaxPagos = 20;
 inline constexpr int kCapacidadMemoriaFiscal = 4000;  // Z reports
 inline constexpr int64_t kCapacidadCinta = 10000000;  // audit-roll lines
+inline constexpr int kMaxRegistrosNoFiscales = 999;   // per non-fiscal receipt
+inline constexpr int kIndiceEfectivo = 1;             // "Efectivo", programmed from the start
 
 // Fixed at the first start; the section "Emulador" may choose it before that.
 struct Identidad {
@@ -50,11 +52,12 @@ struct Contadores {
     Centimos granTotal = 0;    // closed sale receipts, never decreasing
     Centimos granTotalNotas = 0;
     bool ventaUnaLinea = false;
-    int64_t desfaseReloj = 0;             // seconds added to the computer's clock
-    std::string ultimoDocumento;          // printer time of the last document, or empty
-    std::string fechaMovimiento;          // date of the first movement since the last Z, or empty
-    std::optional<int64_t> abierto;       // the open fiscal document
-    std::optional<int64_t> ultimoFiscal;  // the last sale receipt or credit note
+    int64_t desfaseReloj = 0;                // seconds added to the computer's clock
+    std::string ultimoDocumento;             // printer time of the last document, or empty
+    std::string fechaMovimiento;             // date of the first movement since the last Z, or empty
+    std::optional<int64_t> abierto;          // the open fiscal document
+    std::optional<int64_t> ultimoFiscal;     // the last sale receipt or credit note
+    std::optional<int64_t> noFiscalAbierto;  // the open non-fiscal document
 
     // The documents of the day to come belong to this day number.
     int64_t jornada() const { return reducciones + 1; }
@@ -81,7 +84,23 @@ struct Rotulo {
 
 enum class TablaRotulos { TotalizadoresNoFiscales, InformesGerenciales, Departamentos };
 
-enum class TipoDocumento { Factura, NotaCredito, Anulacion };
+// Fiscal documents (sale receipts, credit notes, voids of a closed receipt),
+// the reports, and the non-fiscal documents. Every one that prints takes a COO.
+enum class TipoDocumento {
+    Factura,
+    NotaCredito,
+    Anulacion,
+    LecturaX,
+    ReduccionZ,
+    LecturaMemoria,     // a printed reading of the fiscal memory
+    CintaDetalle,       // a printed part of the audit roll
+    ReciboNoFiscal,     // a non-fiscal receipt on the programmed totalizers
+    AnulacionNoFiscal,  // the void of a closed non-fiscal receipt
+    Vinculado,          // the credit or debit voucher linked to a payment
+    Gerencial,          // a managerial report
+    FondoCaja,          // a cash provision
+    RetiradaCaja,       // a cash withdrawal
+};
 enum class EstadoDocumento { Abierto, Cerrado, Anulado };
 
 struct Cliente {
@@ -126,7 +145,11 @@ struct Documento {
     Referencia referencia;
     std::optional<int64_t> documentoAnulado;
     Cifras cifras;
+    std::string texto;  // the body of a linked voucher, for its reprint and second copy
+    int copias = 0;     // kReimpreso | kSegundaVia, once each
 };
+inline constexpr int kReimpreso = 1;
+inline constexpr int kSegundaVia = 2;
 
 // Tax groups: "01".."16" name a programmed rate; the untaxed codes stand alone.
 inline constexpr const char* kGrupoSustitucion = "FF";
@@ -158,6 +181,14 @@ struct Pago {
     Centimos neto = 0;  // the amount less the change it gave
 };
 
+// An amount registered on a non-fiscal totalizer by a non-fiscal receipt.
+struct RegistroNoFiscal {
+    int numero = 0;
+    int totalizador = 0;
+    Centimos monto = 0;
+    bool anulado = false;
+};
+
 // One tax group of a document or of a day: its taxable amount and its tax.
 struct TotalGrupo {
     std::string grupo;
@@ -186,6 +217,22 @@ struct TotalesDia {
     std::array<Centimos, kMaxFormasPago> pagos{};                    // by payment-method index - 1
     std::array<Centimos, kMaxTotalizadoresNoFiscales> noFiscales{};  // by totalizer index - 1
     std::array<int64_t, kMaxTotalizadoresNoFiscales> registrosNoFiscales{};
+};
+
+// The day's money by payment method (index - 1), net of change: what came in
+// by sale receipts, non-fiscal receipts and provisions, and what went out by
+// credit notes and withdrawals.
+struct MovimientosCaja {
+    std::array<Centimos, kMaxFormasPago> ventas{};
+    std::array<Centimos, kMaxFormasPago> notasCredito{};
+    std::array<Centimos, kMaxFormasPago> noFiscales{};
+    std::array<Centimos, kMaxFormasPago> fondos{};
+    std::array<Centimos, kMaxFormasPago> retiradas{};
+
+    Centimos enCaja(int indice) const {
+        const auto i = static_cast<std::size_t>(indice - 1);
+        return ventas[i] + noFiscales[i] + fondos[i] - notasCredito[i] - retiradas[i];
+    }
 };
 
 // One record of the fiscal memory: what a Z report appends for its day.

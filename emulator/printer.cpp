@@ -7,6 +7,11 @@
 
 namespace emulador {
 
+void exigeNumero(const Numero& numero) {
+    if (numero.error == ErrorNumero::Sintaxis) parametroInvalido(Motivo::ParametroNoNumerico);
+    if (numero.error != ErrorNumero::Ninguno) parametroInvalido();
+}
+
 Impresora::Impresora(Almacen& almacen, const Fallas& fallas, Papel& papel)
     : almacen_(almacen), fallas_(fallas), papel_(papel), contadores_(almacen.contadores()) {
     ahora_ = relojImpresora(contadores_.desfaseReloj + fallas_.desfaseReloj);
@@ -27,8 +32,61 @@ void Impresora::puedeImprimir() const {
     if (fallas_.tapaAbierta) rechaza(Motivo::CabezalElevado);
 }
 
-void Impresora::sinDocumentoAbierto() const {
+void Impresora::sinDocumentoAbierto() {
     if (contadores_.abierto) rechaza(Motivo::CuponFiscalAbierto);
+    if (contadores_.noFiscalAbierto)
+        rechaza(almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::Vinculado
+                    ? Motivo::VinculadoAbierto
+                    : Motivo::NoFiscalAbierto);
+}
+
+void Impresora::compruebaDia() {
+    const std::string hoy = momento_.substr(0, 10);
+    if (!contadores_.fechaMovimiento.empty() && contadores_.fechaMovimiento < hoy) rechaza(Motivo::EsperandoReduccion);
+    // The Z report that closed today's movement (or a day the clock has not
+    // reached yet) closes the printer until the next day.
+    const std::optional<std::string> cerrado = almacen_.movimientoUltimaReduccion();
+    if (cerrado && *cerrado >= hoy) rechaza(Motivo::BloqueoPorReduccion);
+}
+
+void Impresora::marcaMovimiento() {
+    if (contadores_.fechaMovimiento.empty()) contadores_.fechaMovimiento = momento_.substr(0, 10);
+}
+
+Documento Impresora::noFiscalAbierto(TipoDocumento tipo, Motivo siNo) {
+    if (!contadores_.noFiscalAbierto) rechaza(siNo);
+    Documento d = almacen_.documento(*contadores_.noFiscalAbierto);
+    if (d.tipo != tipo) rechaza(siNo);
+    return d;
+}
+
+Documento Impresora::nuevoDocumento(Documento d) {
+    d.coo = contadores_.coo = siguienteCoo(contadores_.coo);
+    d.jornada = contadores_.jornada();
+    d.emitido = momento_;
+    if (d.estado != EstadoDocumento::Abierto) d.cerrado = momento_;
+    d.id = almacen_.agrega(d);
+    contadores_.ultimoDocumento = momento_;
+    papel_.documento(d.coo);
+    return d;
+}
+
+void Impresora::imprimeCabecera(const Documento& d, std::string_view titulo) {
+    for (const std::string& linea : almacen_.identidad().cliche) papel_.centrado(linea);
+    papel_.separador();
+    if (!d.cliente.vacio()) {
+        imprimeCliente(d.cliente);
+        papel_.separador();
+    }
+    papel_.centrado(titulo);
+    papel_.columnas("COO: " + ceros(d.coo, 6), fechaImpresa(ahora_) + " " + horaImpresa(ahora_));
+    papel_.separador();
+}
+
+void Impresora::imprimePieNoFiscal() {
+    papel_.separador();
+    papel_.centrado("NO FISCAL");
+    imprimePie();
 }
 
 Documento Impresora::documentoAbierto() {
@@ -39,6 +97,7 @@ Documento Impresora::documentoAbierto() {
 void Impresora::abreDocumento(TipoDocumento tipo, const Cliente& cliente, const Referencia& referencia) {
     sinDocumentoAbierto();
     puedeImprimir();
+    compruebaDia();
     Documento d;
     d.coo = contadores_.coo = siguienteCoo(contadores_.coo);
     d.tipo = tipo;
@@ -51,7 +110,7 @@ void Impresora::abreDocumento(TipoDocumento tipo, const Cliente& cliente, const 
     contadores_.abierto = d.id;
     contadores_.ultimoFiscal = d.id;
     contadores_.ultimoDocumento = momento_;
-    if (contadores_.fechaMovimiento.empty()) contadores_.fechaMovimiento = momento_.substr(0, 10);
+    marcaMovimiento();
     almacen_.guarda(contadores_);
     papel_.documento(d.coo);
     imprimeEncabezado(d);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/amounts.h"
 #include "emulator/clock.h"
 #include "emulator/domain.h"
 #include "emulator/paper.h"
@@ -26,6 +27,10 @@ namespace emulador {
 inline int64_t siguienteCoo(int64_t coo) {
     return coo >= 999999 ? 1 : coo + 1;
 }
+
+// -2 for a number the library reads before sending: ST3 98 when it is not a
+// number at all, 4 for anything else wrong with it.
+void exigeNumero(const Numero& numero);
 
 // A customer's data as a sale receipt or a void prints it; -2 for texts the
 // printer cannot print or too long for it.
@@ -68,6 +73,43 @@ class Impresora {
     // Voids the open receipt, or else the last document if it is a closed
     // sale receipt; the customer, when given, is printed on the void.
     void anulaCupon(const Cliente* cliente);
+
+    // Fiscal reports. The serial forms write the report's text to
+    // "Retorno.txt" in `directorio` instead of printing it.
+    void lecturaX();
+    void lecturaXSerial(const std::string& directorio);
+    void lecturaMemoriaFiscal(bool porFecha, std::string_view inicial, std::string_view final);
+    void lecturaMemoriaFiscalSerial(bool porFecha, std::string_view inicial, std::string_view final,
+                                    const std::string& directorio);
+    void reduccionZ(std::string_view fecha, std::string_view hora);
+
+    // Non-fiscal documents.
+    void abreVinculado(std::string_view formaPago, std::string_view valor, std::string_view coo,
+                       const Cliente& cliente);
+    void imprimeVinculado(std::string_view texto);
+    void cierraVinculado();
+    void copiaVinculado(bool segundaVia);
+    void abreReciboNoFiscal(const Cliente& cliente);
+    void registraNoFiscal(std::string_view indice, std::string_view valor);
+    void anulaRegistroNoFiscal(std::string_view numero);
+    void iniciaCierreNoFiscal(std::string_view incrementoDescuento, std::string_view tipo, std::string_view incremento,
+                              std::string_view descuento);
+    void cierraReciboNoFiscal(std::string_view mensaje);
+    void anulaReciboNoFiscal(const Cliente& cliente);
+    void reciboNoFiscal(std::string_view indice, std::string_view valor, std::string_view formaPago);
+    void informeGerencial(std::string_view texto);
+    void cierraInformeGerencial();
+    void fondoCaja(std::string_view valor, std::string_view formaPago);
+    void retiradaCaja(std::string_view valor);
+
+    // The audit roll: file names as rutaDeArchivo() reads them, in `directorio`.
+    void descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
+                       std::string_view final, std::string_view usuario, const std::string& directorio);
+    void convierteCinta(std::string_view origen, std::string_view destino, std::string_view formato,
+                        std::string_view tipo, std::string_view inicial, std::string_view final,
+                        std::string_view usuario, const std::string& directorio);
+    void imprimeCinta(std::string_view tipo, std::string_view inicial, std::string_view final,
+                      std::string_view usuario);
 
     // Information queries: each answer at its full width (see docs/emulador.md).
     std::string agregado();
@@ -117,8 +159,25 @@ class Impresora {
     std::string momento_;
 
     void puedeImprimir() const;
-    void sinDocumentoAbierto() const;
+    // No document of any kind is open: 7 for a fiscal one, 82 for a linked
+    // voucher, 48 for any other non-fiscal one.
+    void sinDocumentoAbierto();
+    // The day rules for a new document: 66 while an earlier day waits for its
+    // Z report, 63 for the rest of a day that a Z report closed.
+    void compruebaDia();
+    // The first document that moves money starts the day.
+    void marcaMovimiento();
     Documento documentoAbierto();
+    // The open non-fiscal document of that kind, or the refusal `siNo`.
+    Documento noFiscalAbierto(TipoDocumento tipo, Motivo siNo);
+    // A report or non-fiscal document as `d` describes it, given its COO,
+    // its day and its moment, and stored.
+    Documento nuevoDocumento(Documento d);
+    Documento iniciaReciboNoFiscal(const Cliente& cliente);
+    void imprimeCabecera(const Documento& documento, std::string_view titulo);
+    void imprimePieNoFiscal();
+    void pagaNoFiscal(const FormaPago& forma, Centimos monto);
+    Centimos totalNoFiscal(const Documento& documento);
     void abreDocumento(TipoDocumento tipo, const Cliente& cliente, const Referencia& referencia);
     void imprimeEncabezado(const Documento& documento);
     void imprimeCliente(const Cliente& cliente);

@@ -26,20 +26,6 @@ constexpr std::size_t kLineasMensaje = 8;
 constexpr Centimos kMaximoArticulo = 99999999999;        // 11 digits
 constexpr Centimos kMaximoComprobante = 99999999999999;  // 14 digits, the width of the subtotal
 
-// A number the library reads before sending: not a number at all is ST3 98,
-// anything else wrong with it is ST3 4, both with -2.
-void exigeNumero(const Numero& numero) {
-    if (numero.error == ErrorNumero::Sintaxis) parametroInvalido(Motivo::ParametroNoNumerico);
-    if (numero.error != ErrorNumero::Ninguno) parametroInvalido();
-}
-
-char mayuscula(std::string_view texto) {
-    texto = sinBlancos(texto);
-    if (texto.size() != 1) return '\0';
-    const char c = texto.front();
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool esGrupoSinImpuesto(const std::string& grupo) {
     return grupo == kGrupoSustitucion || grupo == kGrupoExento || grupo == kGrupoNoSujeto;
 }
@@ -344,6 +330,11 @@ void Impresora::efectuaPago(std::string_view formaPago, std::string_view valor) 
     if (forma == programadas.end()) rechazaConRetorno(-24, Motivo::FormaPagoNoProgramada);
 
     puedeImprimir();
+    // With no fiscal document open, a non-fiscal receipt is paid the same way.
+    if (!contadores_.abierto && contadores_.noFiscalAbierto) {
+        pagaNoFiscal(*forma, n.valor);
+        return;
+    }
     const Documento d = documentoAbierto();
     if (!d.subtotalizado) rechaza(Motivo::CuponNoTotalizado);
     const std::vector<Pago> pagos = almacen_.pagos(d.id);

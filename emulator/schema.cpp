@@ -68,8 +68,8 @@ CREATE TABLE departamento (
 );
 
 -- Every document the printer issues. tipo: 'factura', 'nota_credito',
--- 'anulacion' (the void of a closed sale receipt); the reports and non-fiscal
--- documents add their own kinds. jornada is the day it belongs to: the
+-- 'anulacion' (the void of a closed sale receipt), the reports and the
+-- non-fiscal documents (see nombreTipo in store.cpp). jornada is the day it belongs to: the
 -- number of Z reports before it, plus one. The cifras columns are written
 -- when the document ends, so that a day's totals are sums over its documents.
 CREATE TABLE documento (
@@ -223,8 +223,20 @@ BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se borra'); END;
 )sql";
 }
 
+// Version 2: the non-fiscal documents. The open one is kept apart from the
+// open fiscal document, since each kind refuses the other; a linked voucher
+// keeps its body for its reprint and second copy, and which of them it gave.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE contadores ADD COLUMN no_fiscal_abierto INTEGER;
+ALTER TABLE documento ADD COLUMN texto TEXT NOT NULL DEFAULT '';
+ALTER TABLE documento ADD COLUMN copias INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX documento_ref_coo ON documento (ref_coo) WHERE ref_coo != 0;
+)sql";
+
 const std::vector<Migracion>& migraciones() {
-    static const std::vector<Migracion> lista;
+    static const std::vector<Migracion> lista = {
+        {1, kVersion2},
+    };
     return lista;
 }
 

@@ -10,13 +10,15 @@ namespace emulador {
 
 // PRAGMA application_id of every printer database: "FVE1".
 inline constexpr int32_t kIdAplicacion = 0x46564531;
-inline constexpr int kVersionEsquema = 1;
+inline constexpr int kVersionEsquema = 2;
 
-// The statements that make an empty file into a printer's memory.
+// The statements that make an empty file into a printer's memory of version
+// 1; the migrations then bring it to kVersionEsquema, the same way as a file
+// made by an earlier library.
 const char* esquemaInicial();
 
-// The statements that bring a file of version `desde` to version desde + 1;
-// the list is empty while there is only one version.
+// The statements that bring a file of version `desde` to version desde + 1,
+// in order.
 struct Migracion {
     int desde;
     const char* sentencias;

@@ -102,6 +102,10 @@ int64_t enteroConSigno(const std::string& texto, int64_t minimo, int64_t maximo)
 
 }  // namespace
 
+IdentidadInicial identidadPorDefecto() {
+    return leeIdentidad({});  // no file: every key takes its default
+}
+
 Configuracion leeConfiguracion() {
     Configuracion c;
     c.rutaIni = RutaArchivoIni();

@@ -38,4 +38,7 @@ inline constexpr int kDemoraMaximaMs = 60000;
 
 Configuracion leeConfiguracion();
 
+// The identity of a printer that nobody chose one for.
+IdentidadInicial identidadPorDefecto();
+
 }  // namespace emulador

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "emulator/schema.h"
 #include "platform/cp1252.h"
@@ -101,20 +103,33 @@ class Sentencia {
     int enlace_ = 0;
 };
 
-const char* nombreTipo(TipoDocumento tipo) {
-    switch (tipo) {
-        case TipoDocumento::Factura:
-            return "factura";
-        case TipoDocumento::NotaCredito:
-            return "nota_credito";
-        case TipoDocumento::Anulacion:
-            return "anulacion";
-    }
+// How each kind of document is named in the store.
+// clang-format off
+constexpr std::array<std::pair<TipoDocumento, const char*>, 13> kTipos = {{
+    {TipoDocumento::Factura,           "factura"},
+    {TipoDocumento::NotaCredito,       "nota_credito"},
+    {TipoDocumento::Anulacion,         "anulacion"},
+    {TipoDocumento::LecturaX,          "lectura_x"},
+    {TipoDocumento::ReduccionZ,        "reduccion_z"},
+    {TipoDocumento::LecturaMemoria,    "lectura_memoria"},
+    {TipoDocumento::CintaDetalle,      "cinta_detalle"},
+    {TipoDocumento::ReciboNoFiscal,    "recibo_no_fiscal"},
+    {TipoDocumento::AnulacionNoFiscal, "anulacion_no_fiscal"},
+    {TipoDocumento::Vinculado,         "vinculado"},
+    {TipoDocumento::Gerencial,         "gerencial"},
+    {TipoDocumento::FondoCaja,         "fondo_caja"},
+    {TipoDocumento::RetiradaCaja,      "retirada_caja"},
+}};
+// clang-format on
+
+std::string nombreTipo(TipoDocumento tipo) {
+    for (const auto& [t, nombre] : kTipos)
+        if (t == tipo) return nombre;
     return "factura";
 }
 TipoDocumento tipoDe(const std::string& nombre) {
-    if (nombre == "nota_credito") return TipoDocumento::NotaCredito;
-    if (nombre == "anulacion") return TipoDocumento::Anulacion;
+    for (const auto& [t, n] : kTipos)
+        if (nombre == n) return t;
     return TipoDocumento::Factura;
 }
 const char* nombreEstado(EstadoDocumento estado) {
@@ -152,7 +167,7 @@ const char* tablaDe(TablaRotulos tabla, bool insercion) {
 constexpr const char* kColumnasDocumento =
     "SELECT id, coo, tipo, numero, jornada, emitido, cerrado, anulado, estado, subtotalizado, ajuste, cliente_rif, "
     "cliente_nombre, cliente_direccion, ref_serial, ref_momento, ref_coo, documento_anulado, venta_bruta, descuentos, "
-    "agregados, cancelados, impuesto, total, cambio FROM documento ";
+    "agregados, cancelados, impuesto, total, cambio, texto, copias FROM documento ";
 
 Documento leeDocumento(const Sentencia& s) {
     Documento d;
@@ -171,6 +186,8 @@ Documento leeDocumento(const Sentencia& s) {
     d.referencia = {s.texto(14), s.texto(15), s.entero(16)};
     d.documentoAnulado = s.opcional(17);
     d.cifras = {s.entero(18), s.entero(19), s.entero(20), s.entero(21), s.entero(22), s.entero(23), s.entero(24)};
+    d.texto = s.texto(25);
+    d.copias = static_cast<int>(s.entero(26));
     return d;
 }
 
@@ -223,6 +240,17 @@ void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
 
 bool Almacen::verificaArchivo(bool enTransaccion) {
     int64_t idAplicacion = 0, version = 0, tablas = 0;
+    // The three reads are one snapshot: another process may be making the
+    // printer at this very moment, and a mix of before and after would look
+    // like a file that is not ours.
+    if (!enTransaccion) db_->ejecuta("BEGIN");
+    struct Fin {
+        Conexion& db;
+        bool activo;
+        ~Fin() {
+            if (activo) sqlite3_exec(db.db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } fin{*db_, !enTransaccion};
     {
         Sentencia s(*db_, "PRAGMA application_id");
         if (s.fila()) idAplicacion = s.entero(0);
@@ -242,15 +270,17 @@ bool Almacen::verificaArchivo(bool enTransaccion) {
         throw ErrorAlmacen("la memoria de la impresora tiene la versión " + std::to_string(version) +
                            ", desconocida para esta librería (conoce hasta la " + std::to_string(kVersionEsquema) +
                            ")");
-    if (enTransaccion) {
-        for (const Migracion& migracion : migraciones()) {
-            if (migracion.desde < version) continue;
-            db_->ejecuta(migracion.sentencias);
-            version = migracion.desde + 1;
-            db_->ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
-        }
-    }
+    if (enTransaccion) migra(version);
     return false;
+}
+
+void Almacen::migra(int64_t version) {
+    for (const Migracion& migracion : migraciones()) {
+        if (migracion.desde < version) continue;
+        db_->ejecuta(migracion.sentencias);
+        version = migracion.desde + 1;
+        db_->ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
+    }
 }
 
 void Almacen::preparaEsquema(const IdentidadInicial& inicial) {
@@ -285,7 +315,8 @@ void Almacen::preparaEsquema(const IdentidadInicial& inicial) {
             // Cash is there from the start: every receipt can be paid.
             agrega(FormaPago{1, "Efectivo", false});
             db_->ejecuta(("PRAGMA application_id = " + std::to_string(kIdAplicacion)).c_str());
-            db_->ejecuta(("PRAGMA user_version = " + std::to_string(kVersionEsquema)).c_str());
+            db_->ejecuta("PRAGMA user_version = 1");
+            migra(1);
         }
         confirma();
     } catch (...) {
@@ -332,8 +363,8 @@ Identidad Almacen::identidad() {
 Contadores Almacen::contadores() {
     Sentencia s(*db_,
                 "SELECT coo, facturas, notas_credito, anulados, reducciones, gran_total, gran_total_notas, "
-                "venta_una_linea, desfase_reloj, ultimo_documento, fecha_movimiento, documento_abierto, ultimo_fiscal "
-                "FROM contadores WHERE id = 1");
+                "venta_una_linea, desfase_reloj, ultimo_documento, fecha_movimiento, documento_abierto, ultimo_fiscal, "
+                "no_fiscal_abierto FROM contadores WHERE id = 1");
     if (!s.fila()) throw ErrorAlmacen("la memoria no tiene los contadores de la impresora");
     Contadores c;
     c.coo = s.entero(0);
@@ -349,6 +380,7 @@ Contadores Almacen::contadores() {
     c.fechaMovimiento = s.texto(10);
     c.abierto = s.opcional(11);
     c.ultimoFiscal = s.opcional(12);
+    c.noFiscalAbierto = s.opcional(13);
     return c;
 }
 
@@ -356,7 +388,7 @@ void Almacen::guarda(const Contadores& c) {
     Sentencia(*db_,
               "UPDATE contadores SET coo = ?, facturas = ?, notas_credito = ?, anulados = ?, reducciones = ?, "
               "gran_total = ?, gran_total_notas = ?, venta_una_linea = ?, desfase_reloj = ?, ultimo_documento = ?, "
-              "fecha_movimiento = ?, documento_abierto = ?, ultimo_fiscal = ? WHERE id = 1")
+              "fecha_movimiento = ?, documento_abierto = ?, ultimo_fiscal = ?, no_fiscal_abierto = ? WHERE id = 1")
         .con(c.coo)
         .con(c.facturas)
         .con(c.notasCredito)
@@ -370,6 +402,7 @@ void Almacen::guarda(const Contadores& c) {
         .con(c.fechaMovimiento)
         .con(c.abierto)
         .con(c.ultimoFiscal)
+        .con(c.noFiscalAbierto)
         .ejecuta();
 }
 
@@ -430,13 +463,14 @@ std::optional<Documento> Almacen::ultimoDocumento() {
 }
 
 int64_t Almacen::agrega(const Documento& d) {
-    Sentencia(*db_,
-              "INSERT INTO documento (coo, tipo, numero, jornada, emitido, cerrado, anulado, estado, subtotalizado, "
-              "ajuste, cliente_rif, cliente_nombre, cliente_direccion, ref_serial, ref_momento, ref_coo, "
-              "documento_anulado, venta_bruta, descuentos, agregados, cancelados, impuesto, total, cambio) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    Sentencia(
+        *db_,
+        "INSERT INTO documento (coo, tipo, numero, jornada, emitido, cerrado, anulado, estado, subtotalizado, "
+        "ajuste, cliente_rif, cliente_nombre, cliente_direccion, ref_serial, ref_momento, ref_coo, "
+        "documento_anulado, venta_bruta, descuentos, agregados, cancelados, impuesto, total, cambio, texto, copias) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .con(d.coo)
-        .con(std::string(nombreTipo(d.tipo)))
+        .con(nombreTipo(d.tipo))
         .con(d.numero)
         .con(d.jornada)
         .con(d.emitido)
@@ -459,6 +493,8 @@ int64_t Almacen::agrega(const Documento& d) {
         .con(d.cifras.impuesto)
         .con(d.cifras.total)
         .con(d.cifras.cambio)
+        .con(d.texto)
+        .con(int64_t{d.copias})
         .ejecuta();
     return sqlite3_last_insert_rowid(db_->db);
 }
@@ -466,8 +502,8 @@ int64_t Almacen::agrega(const Documento& d) {
 void Almacen::actualiza(const Documento& d) {
     Sentencia(*db_,
               "UPDATE documento SET cerrado = ?, anulado = ?, estado = ?, subtotalizado = ?, ajuste = ?, "
-              "venta_bruta = ?, descuentos = ?, agregados = ?, cancelados = ?, impuesto = ?, total = ?, cambio = ? "
-              "WHERE id = ?")
+              "venta_bruta = ?, descuentos = ?, agregados = ?, cancelados = ?, impuesto = ?, total = ?, cambio = ?, "
+              "texto = ?, copias = ? WHERE id = ?")
         .con(d.cerrado)
         .con(d.anulado)
         .con(std::string(nombreEstado(d.estado)))
@@ -480,6 +516,8 @@ void Almacen::actualiza(const Documento& d) {
         .con(d.cifras.impuesto)
         .con(d.cifras.total)
         .con(d.cifras.cambio)
+        .con(d.texto)
+        .con(int64_t{d.copias})
         .con(d.id)
         .ejecuta();
 }
@@ -678,41 +716,45 @@ std::array<Centimos, kMaxFormasPago> Almacen::pagosUltimaFactura() {
     return montos;
 }
 
-std::optional<RegistroZ> Almacen::ultimaReduccion() {
+namespace {
+
+constexpr const char* kColumnasReduccion =
+    "SELECT z, momento, fecha_movimiento, coo_inicial, coo_final, ultima_factura, ultima_nota, gran_total, "
+    "gran_total_notas, venta_bruta, descuentos, agregados, cancelados, impuesto, notas_credito, no_fiscal, facturas, "
+    "anulados, notas, sustitucion, exento, no_sujeto FROM memoria_fiscal ";
+
+RegistroZ leeReduccion(const Sentencia& s) {
     RegistroZ r;
+    r.z = s.entero(0);
+    r.momento = s.texto(1);
+    r.fechaMovimiento = s.texto(2);
+    r.cooInicial = s.entero(3);
+    r.cooFinal = s.entero(4);
+    r.ultimaFactura = s.entero(5);
+    r.ultimaNota = s.entero(6);
+    r.granTotal = s.entero(7);
+    r.granTotalNotas = s.entero(8);
+    TotalesDia& t = r.totales;
+    t.ventaBruta = s.entero(9);
+    t.descuentos = s.entero(10);
+    t.agregados = s.entero(11);
+    t.cancelados = s.entero(12);
+    t.impuesto = s.entero(13);
+    t.notasCredito = s.entero(14);
+    t.noFiscal = s.entero(15);
+    t.facturas = s.entero(16);
+    t.anulados = s.entero(17);
+    t.notas = s.entero(18);
+    t.sustitucion = s.entero(19);
+    t.exento = s.entero(20);
+    t.noSujeto = s.entero(21);
+    return r;
+}
+
+// The rates and payment methods of a record, from their own tables.
+void leeDetalles(Almacen::Conexion& db, RegistroZ& r) {
     {
-        Sentencia s(*db_,
-                    "SELECT z, momento, fecha_movimiento, coo_inicial, coo_final, ultima_factura, ultima_nota, "
-                    "gran_total, gran_total_notas, venta_bruta, descuentos, agregados, cancelados, impuesto, "
-                    "notas_credito, no_fiscal, facturas, anulados, notas, sustitucion, exento, no_sujeto "
-                    "FROM memoria_fiscal ORDER BY z DESC LIMIT 1");
-        if (!s.fila()) return std::nullopt;
-        r.z = s.entero(0);
-        r.momento = s.texto(1);
-        r.fechaMovimiento = s.texto(2);
-        r.cooInicial = s.entero(3);
-        r.cooFinal = s.entero(4);
-        r.ultimaFactura = s.entero(5);
-        r.ultimaNota = s.entero(6);
-        r.granTotal = s.entero(7);
-        r.granTotalNotas = s.entero(8);
-        TotalesDia& t = r.totales;
-        t.ventaBruta = s.entero(9);
-        t.descuentos = s.entero(10);
-        t.agregados = s.entero(11);
-        t.cancelados = s.entero(12);
-        t.impuesto = s.entero(13);
-        t.notasCredito = s.entero(14);
-        t.noFiscal = s.entero(15);
-        t.facturas = s.entero(16);
-        t.anulados = s.entero(17);
-        t.notas = s.entero(18);
-        t.sustitucion = s.entero(19);
-        t.exento = s.entero(20);
-        t.noSujeto = s.entero(21);
-    }
-    {
-        Sentencia s(*db_, "SELECT indice, tasa, incluido, base, impuesto FROM memoria_fiscal_tasa WHERE z = ?");
+        Sentencia s(db, "SELECT indice, tasa, incluido, base, impuesto FROM memoria_fiscal_tasa WHERE z = ?");
         s.con(r.z);
         while (s.fila()) {
             const int indice = static_cast<int>(s.entero(0));
@@ -724,7 +766,7 @@ std::optional<RegistroZ> Almacen::ultimaReduccion() {
         }
     }
     {
-        Sentencia s(*db_, "SELECT indice, descripcion, monto FROM memoria_fiscal_pago WHERE z = ?");
+        Sentencia s(db, "SELECT indice, descripcion, monto FROM memoria_fiscal_pago WHERE z = ?");
         s.con(r.z);
         while (s.fila()) {
             const int64_t indice = s.entero(0);
@@ -733,7 +775,191 @@ std::optional<RegistroZ> Almacen::ultimaReduccion() {
             r.totales.pagos[static_cast<std::size_t>(indice - 1)] = s.entero(2);
         }
     }
+}
+
+// The rows of the roll a filter selects lie between two line numbers, found
+// through the index of the filter's column; the lines themselves are then
+// read by line number, so no sort is ever needed, however long the roll.
+struct Tramo {
+    int64_t primera = 0;
+    int64_t ultima = -1;
+};
+
+}  // namespace
+
+std::optional<RegistroZ> Almacen::ultimaReduccion() {
+    static const std::string sql = std::string(kColumnasReduccion) + "ORDER BY z DESC LIMIT 1";
+    RegistroZ r;
+    {
+        Sentencia s(*db_, sql.c_str());
+        if (!s.fila()) return std::nullopt;
+        r = leeReduccion(s);
+    }
+    leeDetalles(*db_, r);
     return r;
+}
+
+std::optional<std::string> Almacen::movimientoUltimaReduccion() {
+    Sentencia s(*db_, "SELECT fecha_movimiento FROM memoria_fiscal ORDER BY z DESC LIMIT 1");
+    if (!s.fila()) return std::nullopt;
+    return s.texto(0);
+}
+
+void Almacen::agrega(const RegistroZ& r) {
+    const TotalesDia& t = r.totales;
+    Sentencia(*db_,
+              "INSERT INTO memoria_fiscal (z, momento, fecha_movimiento, coo_inicial, coo_final, ultima_factura, "
+              "ultima_nota, gran_total, gran_total_notas, venta_bruta, descuentos, agregados, cancelados, impuesto, "
+              "notas_credito, no_fiscal, facturas, anulados, notas, sustitucion, exento, no_sujeto) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .con(r.z)
+        .con(r.momento)
+        .con(r.fechaMovimiento)
+        .con(r.cooInicial)
+        .con(r.cooFinal)
+        .con(r.ultimaFactura)
+        .con(r.ultimaNota)
+        .con(r.granTotal)
+        .con(r.granTotalNotas)
+        .con(t.ventaBruta)
+        .con(t.descuentos)
+        .con(t.agregados)
+        .con(t.cancelados)
+        .con(t.impuesto)
+        .con(t.notasCredito)
+        .con(t.noFiscal)
+        .con(t.facturas)
+        .con(t.anulados)
+        .con(t.notas)
+        .con(t.sustitucion)
+        .con(t.exento)
+        .con(t.noSujeto)
+        .ejecuta();
+    for (std::size_t i = 0; i < r.alicuotas.size(); ++i) {
+        if (r.alicuotas[i].indice == 0) continue;
+        Sentencia(
+            *db_,
+            "INSERT INTO memoria_fiscal_tasa (z, indice, tasa, incluido, base, impuesto) VALUES (?, ?, ?, ?, ?, ?)")
+            .con(r.z)
+            .con(int64_t{r.alicuotas[i].indice})
+            .con(int64_t{r.alicuotas[i].tasa})
+            .con(int64_t{r.alicuotas[i].incluido})
+            .con(t.tasas[i].base)
+            .con(t.tasas[i].impuesto)
+            .ejecuta();
+    }
+    for (std::size_t i = 0; i < r.formasPago.size(); ++i) {
+        if (r.formasPago[i].empty()) continue;
+        Sentencia(*db_, "INSERT INTO memoria_fiscal_pago (z, indice, descripcion, monto) VALUES (?, ?, ?, ?)")
+            .con(r.z)
+            .con(static_cast<int64_t>(i + 1))
+            .con(r.formasPago[i])
+            .con(t.pagos[i])
+            .ejecuta();
+    }
+}
+
+void Almacen::recorreReducciones(const RangoReducciones& rango, const std::function<void(const RegistroZ&)>& visita) {
+    static const std::string porNumero = std::string(kColumnasReduccion) + "WHERE z BETWEEN ? AND ? ORDER BY z";
+    // "~" sorts after every digit and blank: the whole last day is in.
+    static const std::string porFecha =
+        std::string(kColumnasReduccion) + "WHERE momento >= ? AND momento < ? || '~' ORDER BY z";
+    Sentencia s(*db_, rango.porFecha ? porFecha.c_str() : porNumero.c_str());
+    if (rango.porFecha)
+        s.con(rango.fechaDesde).con(rango.fechaHasta);
+    else
+        s.con(rango.desde).con(rango.hasta);
+    while (s.fila()) {
+        RegistroZ r = leeReduccion(s);
+        leeDetalles(*db_, r);
+        visita(r);
+    }
+}
+
+std::optional<int64_t> Almacen::primerCoo(int64_t jornada) {
+    Sentencia s(*db_, "SELECT coo FROM documento WHERE jornada = ? ORDER BY id LIMIT 1");
+    s.con(jornada);
+    if (!s.fila()) return std::nullopt;
+    return s.entero(0);
+}
+
+std::optional<Documento> Almacen::documentoPorCoo(int64_t jornada, TipoDocumento tipo, int64_t coo) {
+    static const std::string sql =
+        std::string(kColumnasDocumento) + "WHERE coo = ? AND jornada = ? AND tipo = ? ORDER BY id DESC LIMIT 1";
+    Sentencia s(*db_, sql.c_str());
+    s.con(coo).con(jornada).con(nombreTipo(tipo));
+    if (!s.fila()) return std::nullopt;
+    return leeDocumento(s);
+}
+
+bool Almacen::hayVinculado(int64_t jornada, int64_t cooFactura, int formaPago) {
+    Sentencia s(*db_,
+                "SELECT 1 FROM documento d JOIN pago p ON p.documento = d.id WHERE d.tipo = 'vinculado' AND "
+                "d.jornada = ? AND d.ref_coo = ? AND p.forma_pago = ? LIMIT 1");
+    s.con(jornada).con(cooFactura).con(int64_t{formaPago});
+    return s.fila();
+}
+
+MovimientosCaja Almacen::movimientosCaja(int64_t jornada) {
+    MovimientosCaja m;
+    Sentencia s(*db_,
+                "SELECT d.tipo, p.forma_pago, SUM(p.neto) FROM pago p JOIN documento d ON d.id = p.documento "
+                "WHERE d.jornada = ? AND d.estado = 'cerrado' GROUP BY d.tipo, p.forma_pago");
+    s.con(jornada);
+    while (s.fila()) {
+        const int64_t indice = s.entero(1);
+        if (indice < 1 || indice > kMaxFormasPago) continue;
+        const auto i = static_cast<std::size_t>(indice - 1);
+        switch (tipoDe(s.texto(0))) {
+            case TipoDocumento::Factura:
+                m.ventas[i] += s.entero(2);
+                break;
+            case TipoDocumento::NotaCredito:
+                m.notasCredito[i] += s.entero(2);
+                break;
+            case TipoDocumento::ReciboNoFiscal:
+                m.noFiscales[i] += s.entero(2);
+                break;
+            case TipoDocumento::FondoCaja:
+                m.fondos[i] += s.entero(2);
+                break;
+            case TipoDocumento::RetiradaCaja:
+                m.retiradas[i] += s.entero(2);
+                break;
+            default:
+                break;  // a linked voucher repeats a payment of its receipt: no money moves
+        }
+    }
+    return m;
+}
+
+std::vector<RegistroNoFiscal> Almacen::registrosNoFiscales(int64_t documento) {
+    Sentencia s(
+        *db_, "SELECT numero, totalizador, monto, anulado FROM registro_no_fiscal WHERE documento = ? ORDER BY numero");
+    s.con(documento);
+    std::vector<RegistroNoFiscal> lista;
+    while (s.fila())
+        lista.push_back({static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.entero(2), s.entero(3) != 0});
+    return lista;
+}
+
+void Almacen::agrega(int64_t documento, const RegistroNoFiscal& r) {
+    Sentencia(*db_,
+              "INSERT INTO registro_no_fiscal (documento, numero, totalizador, monto, anulado) VALUES (?, ?, ?, ?, ?)")
+        .con(documento)
+        .con(int64_t{r.numero})
+        .con(int64_t{r.totalizador})
+        .con(r.monto)
+        .con(int64_t{r.anulado})
+        .ejecuta();
+}
+
+void Almacen::actualiza(int64_t documento, const RegistroNoFiscal& r) {
+    Sentencia(*db_, "UPDATE registro_no_fiscal SET anulado = ? WHERE documento = ? AND numero = ?")
+        .con(int64_t{r.anulado})
+        .con(documento)
+        .con(int64_t{r.numero})
+        .ejecuta();
 }
 
 void Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
@@ -748,6 +974,72 @@ void Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::st
 int64_t Almacen::lineasCinta() {
     Sentencia s(*db_, "SELECT COALESCE(MAX(linea), 0) FROM cinta");
     return s.fila() ? s.entero(0) : 0;
+}
+
+namespace {
+
+Tramo tramoDe(Almacen::Conexion& db, const FiltroCinta& f) {
+    Tramo t;
+    const char* sql = f.tipo == FiltroCinta::Tipo::Fechas ? "SELECT MIN(linea), MAX(linea) FROM cinta "
+                                                            "WHERE momento >= ? AND momento < ?"
+                      : f.tipo == FiltroCinta::Tipo::Coo  ? "SELECT MIN(linea), MAX(linea) FROM cinta "
+                                                            "WHERE coo BETWEEN ? AND ?"
+                                                          : "SELECT MIN(linea), MAX(linea) FROM cinta";
+    Sentencia s(db, sql);
+    if (f.tipo == FiltroCinta::Tipo::Fechas) s.con(f.desde).con(f.hasta);
+    if (f.tipo == FiltroCinta::Tipo::Coo) s.con(f.cooDesde).con(f.cooHasta);
+    if (s.fila() && !s.nulo(0)) t = {s.entero(0), s.entero(1)};
+    return t;
+}
+
+// NOT INDEXED keeps the planner on the line numbers: the lines come out in
+// their order with no sort, and the cursor holds one row at a time.
+constexpr const char* kLineasPorFecha =
+    "SELECT linea, coo, momento, texto FROM cinta NOT INDEXED WHERE linea BETWEEN ? AND ? "
+    "AND momento >= ? AND momento < ? ORDER BY linea";
+constexpr const char* kLineasPorCoo =
+    "SELECT linea, coo, momento, texto FROM cinta NOT INDEXED WHERE linea BETWEEN ? AND ? "
+    "AND coo BETWEEN ? AND ? ORDER BY linea";
+constexpr const char* kLineas =
+    "SELECT linea, coo, momento, texto FROM cinta NOT INDEXED WHERE linea BETWEEN ? AND ? ORDER BY linea";
+
+void enlazaFiltro(Sentencia& s, const FiltroCinta& f, const Tramo& t) {
+    s.con(t.primera).con(t.ultima);
+    if (f.tipo == FiltroCinta::Tipo::Fechas) s.con(f.desde).con(f.hasta);
+    if (f.tipo == FiltroCinta::Tipo::Coo) s.con(f.cooDesde).con(f.cooHasta);
+}
+
+const char* lineasDe(const FiltroCinta& f) {
+    return f.tipo == FiltroCinta::Tipo::Fechas ? kLineasPorFecha
+           : f.tipo == FiltroCinta::Tipo::Coo  ? kLineasPorCoo
+                                               : kLineas;
+}
+
+}  // namespace
+
+int64_t Almacen::cuentaCinta(const FiltroCinta& filtro, int64_t limite) {
+    const Tramo tramo = tramoDe(*db_, filtro);
+    if (tramo.ultima < tramo.primera) return 0;
+    Sentencia s(*db_, lineasDe(filtro));
+    enlazaFiltro(s, filtro, tramo);
+    int64_t n = 0;
+    while (n < limite && s.fila()) ++n;
+    return n;
+}
+
+void Almacen::recorreCinta(const FiltroCinta& filtro, const std::function<void(const LineaCinta&)>& visita) {
+    const Tramo tramo = tramoDe(*db_, filtro);
+    if (tramo.ultima < tramo.primera) return;
+    Sentencia s(*db_, lineasDe(filtro));
+    enlazaFiltro(s, filtro, tramo);
+    LineaCinta linea;
+    while (s.fila()) {
+        linea.linea = s.entero(0);
+        linea.coo = s.entero(1);
+        linea.momento = s.texto(2);
+        linea.texto = s.texto(3);
+        visita(linea);
+    }
 }
 
 }  // namespace emulador

@@ -64,6 +64,13 @@ std::string_view sinBlancos(std::string_view texto) {
     return texto;
 }
 
+char mayuscula(std::string_view texto) {
+    texto = sinBlancos(texto);
+    if (texto.size() != 1) return '\0';
+    const char c = texto.front();
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string textoRequerido(std::string_view texto, std::size_t maximo) {
     if (sinBlancos(texto).empty()) parametroInvalido();
     return textoOpcional(texto, maximo);

@@ -24,6 +24,10 @@ std::string minusculas(std::string_view texto);
 
 std::string_view sinBlancos(std::string_view texto);
 
+// The one character of a one-character flag ("a", " D "), upper-cased;
+// '\0' for anything else.
+char mayuscula(std::string_view texto);
+
 // A text of 1..maximo printable bytes, not all blanks; -2 otherwise (ST3 97 for a byte that
 // cannot be printed, 4 for an empty or over-long text).
 std::string textoRequerido(std::string_view texto, std::size_t maximo);

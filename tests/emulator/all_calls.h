@@ -138,8 +138,9 @@ inline std::vector<Llamada> todasLasLlamadas() {
         {"VerificaTotalizadoresParcialesMFD", M::Primera, consulta(889, FiscalVE_VerificaTotalizadoresParcialesMFD)},
         {"VersionFirmwareMFD", M::Primera, consulta(6, FiscalVE_VersionFirmwareMFD)},
         {"ReducionesRestantesMFD", M::Primera, consulta(4, FiscalVE_ReducionesRestantesMFD)},
-        {"DownloadMFD", M::Segunda, sinBuffer([] { return FiscalVE_DownloadMFD("/tmp/rolloauditoria.mfd", "1", "05/03/2024", "05/03/2024", "1"); })},
-        {"FormatoDatosMFD", M::Segunda, sinBuffer([] { return FiscalVE_FormatoDatosMFD("/tmp/rolloauditoria.mfd", "/tmp/rolloauditoria.txt", "0", "1", "05/03/2024", "05/03/2024", "1"); })},
+        // The console's Windows names: they land in the printer's directory, the test's own.
+        {"DownloadMFD", M::Segunda, sinBuffer([] { return FiscalVE_DownloadMFD("C:\\rolloauditoria.mfd", "1", "05/03/2024", "05/03/2024", "1"); })},
+        {"FormatoDatosMFD", M::Segunda, sinBuffer([] { return FiscalVE_FormatoDatosMFD("C:\\rolloauditoria.mfd", "C:\\rolloauditoria.txt", "0", "1", "05/03/2024", "05/03/2024", "1"); })},
         {"ImpresionCintaDetalle", M::Segunda, sinBuffer([] { return FiscalVE_ImpresionCintaDetalle("1", "050324", "050324", "1"); })},
     };
     // clang-format on

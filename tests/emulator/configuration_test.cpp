@@ -71,29 +71,27 @@ TEST_F(EmuladorConfiguracion, ApagadaTodoResponde6HastaQueSeEnciende) {
     EXPECT_EQ(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr), 1);
 }
 
-TEST_F(EmuladorConfiguracion, LaSegundaMitadResponde1ComandoInvalido) {
+// Every function does its job: on a healthy printer none answers -1, the
+// library's own failure, nor "COMANDO INVÁLIDO".
+TEST_F(EmuladorConfiguracion, NingunaFuncionFaltaPorHacer) {
     for (const Llamada& llamada : todasLasLlamadas()) {
-        if (llamada.mitad != Mitad::Segunda) continue;
         bool intactos = false;
-        EXPECT_EQ(llamada.llama(intactos), -1) << llamada.nombre;
-        const Estado e = ultimoEstado();
-        EXPECT_EQ(e.ack, 21) << llamada.nombre;
-        EXPECT_EQ(e.st3, 1) << llamada.nombre;
-        EXPECT_TRUE(e.st1 & 0x04) << llamada.nombre;
+        EXPECT_NE(llamada.llama(intactos), -1) << llamada.nombre;
+        EXPECT_NE(ultimoEstado().st3, 1) << llamada.nombre;
     }
-    EXPECT_EQ(valorSql("SELECT count(*) FROM documento"), "0");
+    EXPECT_EQ(leeArchivo(archivo("FISCALVE32.log")).find(" ERROR: "), std::string::npos);
 }
 
-// Every function of the first half, on a fresh printer, in the console's
-// order: none writes past its buffer, and none answers anything but a code
-// that the console can word.
+// Every function, on a fresh printer, in the console's order, twice: none
+// writes past its buffer, and none answers anything but a code that the
+// console can word.
 TEST_F(EmuladorConfiguracion, CadaFuncionRespetaSusBuffers) {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         for (const Llamada& llamada : todasLasLlamadas()) {
             bool intactos = false;
             const int32_t r = llamada.llama(intactos);
             EXPECT_TRUE(intactos) << llamada.nombre;
-            EXPECT_TRUE(r == 1 || r == -1 || r == -2 || r == -3 || r == -24) << llamada.nombre << " " << r;
+            EXPECT_TRUE(r == 1 || r == -2 || r == -3 || r == -24 || r == -25 || r == -28) << llamada.nombre << " " << r;
         }
     }
 }

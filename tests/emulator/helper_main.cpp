@@ -16,7 +16,10 @@ namespace {
 int recibos(long cuantos) {
     for (long i = 0; cuantos == 0 || i < cuantos; ++i) {
         prueba::Estado e;
-        if (FiscalVE_VerificaEstadoImpresoraMFD(&e.ack, &e.st1, &e.st2, &e.st3) != 1) return 1;
+        if (const int32_t r = FiscalVE_VerificaEstadoImpresoraMFD(&e.ack, &e.st1, &e.st2, &e.st3); r != 1) {
+            std::fprintf(stderr, "estado %ld: %d\n", i, r);
+            return 1;
+        }
         if ((e.st1 & 0x02) && !prueba::acepta(FiscalVE_AnulaCupon())) return 1;
         if (!prueba::recibo()) {
             const prueba::Estado f = prueba::ultimoEstado();

@@ -93,5 +93,105 @@ TEST_F(EmuladorTextosNulos, CualquierByteSeRechazaSinRomperNada) {
     EXPECT_EQ(valorSql("SELECT count(*) FROM cinta WHERE texto GLOB '*[\x01-\x1F\x7F]*'"), "0");
 }
 
+// The second half's calls, each with the state in which it reads its texts.
+struct ConTextosYEstado {
+    const char* nombre;
+    std::vector<const char*> porDefecto;
+    bool (*prepara)();
+    int32_t (*llama)(const std::vector<const char*>& t);
+};
+
+bool conDescarga() {
+    return recibo() && acepta(FiscalVE_DownloadMFD("C:\\r.mfd", "0", "", "", "1"));
+}
+bool conFondo() {
+    return acepta(FiscalVE_Provision("50,00", "Efectivo"));
+}
+bool conRecibo() {
+    return recibo();
+}
+bool conReduccion() {
+    return recibo() && acepta(FiscalVE_ReduccionZ(nullptr, nullptr));
+}
+
+// clang-format off
+const ConTextosYEstado kSegundaMitad[] = {
+    {"LecturaMemoriaFiscalFecha", {"01/01/2024", "31/12/2099"}, conReduccion, [](const auto& t) { return FiscalVE_LecturaMemoriaFiscalFecha(t[0], t[1]); }},
+    {"LecturaMemoriaFiscalReduccion", {"0001", "0005"}, conReduccion, [](const auto& t) { return FiscalVE_LecturaMemoriaFiscalReduccion(t[0], t[1]); }},
+    {"LecturaMemoriaFiscalSerialFecha", {"01/01/2024", "31/12/2099"}, conReduccion, [](const auto& t) { return FiscalVE_LecturaMemoriaFiscalSerialFecha(t[0], t[1]); }},
+    {"LecturaMemoriaFiscalSerialReduccion", {"0001", "0005"}, conReduccion, [](const auto& t) { return FiscalVE_LecturaMemoriaFiscalSerialReduccion(t[0], t[1]); }},
+    {"ReduccionZ", {"", ""}, conRecibo, [](const auto& t) { return FiscalVE_ReduccionZ(t[0], t[1]); }},
+    {"AbreComprobanteNoFiscalVinculado", {"Tarjeta", "4,00", "000001"}, pagadoConTarjeta, [](const auto& t) { return FiscalVE_AbreComprobanteNoFiscalVinculado(t[0], t[1], t[2]); }},
+    {"AbreComprobanteNoFiscalVinculadoMFD", {"Tarjeta", "4,00", "000001", "1.111.111-1", "Nombre Apellido", "R. Sin Fin, 1000"}, pagadoConTarjeta, [](const auto& t) { return FiscalVE_AbreComprobanteNoFiscalVinculadoMFD(t[0], t[1], t[2], t[3], t[4], t[5]); }},
+    {"ImprimeComprobanteNoFiscalVinculado", {"Firma"}, vinculadoAbierto, [](const auto& t) { return FiscalVE_ImprimeComprobanteNoFiscalVinculado(t[0]); }},
+    {"AbreRecibimientoNoFiscalMFD", {"1.111.111-1", "Nombre Apellido", "R. Sin Fin, 1000"}, programado, [](const auto& t) { return FiscalVE_AbreRecibimientoNoFiscalMFD(t[0], t[1], t[2]); }},
+    {"EfectuaRecibimientoNoFiscalMFD", {"03", "50,00"}, reciboNoFiscalAbierto, [](const auto& t) { return FiscalVE_EfectuaRecibimientoNoFiscalMFD(t[0], t[1]); }},
+    {"AnulaArticuloNoFiscalMFD", {"001"}, conRegistroNoFiscal, [](const auto& t) { return FiscalVE_AnulaArticuloNoFiscalMFD(t[0]); }},
+    {"IniciaCierreRecibimientoNoFiscalMFD", {"A", "%", "00,00", "00,00"}, conRegistroNoFiscal, [](const auto& t) { return FiscalVE_IniciaCierreRecibimientoNoFiscalMFD(t[0], t[1], t[2], t[3]); }},
+    {"CierraRecibimientoNoFiscalMFD", {"Gracias"}, reciboNoFiscalTotalizado, [](const auto& t) { return FiscalVE_CierraRecibimientoNoFiscalMFD(t[0]); }},
+    {"AnulaRecibimientoNoFiscalMFD", {"1.111.111-1", "Nombre Apellido", "R. Sin Fin, 1000"}, conRegistroNoFiscal, [](const auto& t) { return FiscalVE_AnulaRecibimientoNoFiscalMFD(t[0], t[1], t[2]); }},
+    {"RecibimientoNoFiscal", {"03", "35,00", "Efectivo"}, programado, [](const auto& t) { return FiscalVE_RecibimientoNoFiscal(t[0], t[1], t[2]); }},
+    {"InformeGerencial", {"Texto"}, nada, [](const auto& t) { return FiscalVE_InformeGerencial(t[0]); }},
+    {"Provision", {"50,00", "Efectivo"}, nada, [](const auto& t) { return FiscalVE_Provision(t[0], t[1]); }},
+    {"Sangria", {"50,00"}, conFondo, [](const auto& t) { return FiscalVE_Sangria(t[0]); }},
+    {"DownloadMFD", {"C:\\r.mfd", "0", "", "", "1"}, conRecibo, [](const auto& t) { return FiscalVE_DownloadMFD(t[0], t[1], t[2], t[3], t[4]); }},
+    {"FormatoDatosMFD", {"C:\\r.mfd", "C:\\r.txt", "0", "0", "", "", "1"}, conDescarga, [](const auto& t) { return FiscalVE_FormatoDatosMFD(t[0], t[1], t[2], t[3], t[4], t[5], t[6]); }},
+    {"ImpresionCintaDetalle", {"0", "", "", "1"}, conRecibo, [](const auto& t) { return FiscalVE_ImpresionCintaDetalle(t[0], t[1], t[2], t[3]); }},
+};
+// clang-format on
+
+TEST_F(EmuladorTextosNulos, NuloYVacioDanLoMismoEnLaSegundaMitad) {
+    for (const ConTextosYEstado& c : kSegundaMitad) {
+        for (std::size_t i = 0; i < c.porDefecto.size(); ++i) {
+            SCOPED_TRACE(std::string(c.nombre) + " argumento " + std::to_string(i + 1));
+            std::array<Estado, 2> estados;
+            std::array<int32_t, 2> retornos{};
+            for (int vez = 0; vez < 2; ++vez) {
+                nuevaImpresora();
+                ASSERT_TRUE(c.prepara());
+                std::vector<const char*> textos = c.porDefecto;
+                textos[i] = vez == 0 ? nullptr : "";
+                retornos[vez] = c.llama(textos);
+                estados[vez] = ultimoEstado();
+            }
+            EXPECT_EQ(retornos[0], retornos[1]);
+            EXPECT_EQ(estados[0].ack, estados[1].ack);
+            EXPECT_EQ(estados[0].st1, estados[1].st1);
+            EXPECT_EQ(estados[0].st2, estados[1].st2);
+            EXPECT_EQ(estados[0].st3, estados[1].st3);
+        }
+        // And with its defaults the call goes through.
+        nuevaImpresora();
+        ASSERT_TRUE(c.prepara()) << c.nombre;
+        EXPECT_TRUE(acepta(c.llama(c.porDefecto))) << c.nombre;
+    }
+}
+
+TEST_F(EmuladorTextosNulos, CualquierByteEnLaSegundaMitad) {
+    const std::vector<std::string> malos = {std::string(70000, 'A'),
+                                            "con\x01"
+                                            "control",
+                                            "indefinido \x81",
+                                            "\xFF\xFE\xFD",
+                                            "Caf\xC3\xA9 en UTF-8",
+                                            "C:\\",
+                                            "/",
+                                            "..",
+                                            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"};
+    for (const ConTextosYEstado& c : kSegundaMitad) {
+        nuevaImpresora();
+        ASSERT_TRUE(c.prepara()) << c.nombre;
+        for (std::size_t i = 0; i < c.porDefecto.size(); ++i) {
+            for (const std::string& malo : malos) {
+                std::vector<const char*> textos = c.porDefecto;
+                textos[i] = malo.c_str();
+                const int32_t r = c.llama(textos);
+                EXPECT_TRUE(r == 1 || r == -2 || r == -24 || r == -25 || r == -28) << c.nombre << " " << i << " " << r;
+            }
+        }
+        EXPECT_EQ(valorSql("SELECT count(*) FROM cinta WHERE texto GLOB '*[\x01-\x1F\x7F]*'"), "0") << c.nombre;
+    }
+}
+
 }  // namespace
 }  // namespace prueba

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +135,25 @@ class ImpresoraDePrueba : public ::testing::Test {
         return FiscalVE_ReloadINIFile();
     }
 
+    // Moves the printer's clock to noon, `dias` days from today by the
+    // computer's clock, so that tests of days never depend on the hour they
+    // run at.
+    int32_t relojAlMediodia(int dias, const std::string& emulador = "") {
+        const std::time_t ahora = std::time(nullptr);
+        std::tm tm{};
+        ::localtime_r(&ahora, &tm);
+        tm.tm_hour = 12, tm.tm_min = 0, tm.tm_sec = 0, tm.tm_mday += dias, tm.tm_isdst = -1;
+        return configura("DesfaseReloj=" + std::to_string(std::mktime(&tm) - ahora) + "\n" + emulador);
+    }
+
+    // The printer's date as the console's Spanish short date, "dd/mm/aaaa".
+    std::string fechaImpresora() {
+        Buffer fecha(6), hora(6);
+        EXPECT_EQ(FiscalVE_FechaHoraImpresora(fecha.data(), hora.data()), 1);
+        const std::string f = fecha.texto();
+        return f.substr(0, 2) + "/" + f.substr(2, 2) + "/20" + f.substr(4, 2);
+    }
+
     // A printer that has never been used, in place of the test's printer.
     void nuevaImpresora() {
         std::filesystem::remove_all(directorio());
@@ -225,6 +245,40 @@ inline bool subtotalizado() {
 }
 inline bool pagado() {
     return subtotalizado() && acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00"));
+}
+
+// A non-fiscal totalizer 03, the console's default index for the
+// non-fiscal receipts, and the card that allows linked vouchers.
+inline bool programado() {
+    return acepta(FiscalVE_CrearTotalizadorSinIcms(3, "Recibos")) &&
+           acepta(FiscalVE_ProgramaFormaPagoMFD("Tarjeta", "1"));
+}
+// A sale receipt (COO 000001 on a fresh printer) of 6,00 paid 4,00 by card
+// and 2,00 in cash.
+inline bool pagadoConTarjeta() {
+    return programado() && acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)) &&
+           acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "6", 2, "1,00", "%", "0")) &&
+           acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")) && acepta(FiscalVE_EfectuaFormaPago("Tarjeta", "4,00")) &&
+           acepta(FiscalVE_EfectuaFormaPago("Efectivo", "2,00")) && acepta(FiscalVE_FinalizarCierreCupon("Gracias"));
+}
+inline bool vinculadoAbierto() {
+    return pagadoConTarjeta() && acepta(FiscalVE_AbreComprobanteNoFiscalVinculado("Tarjeta", "4,00", "000001"));
+}
+inline bool vinculadoCerrado() {
+    return vinculadoAbierto() && acepta(FiscalVE_ImprimeComprobanteNoFiscalVinculado("Firma: ________")) &&
+           acepta(FiscalVE_CierraComprobanteNoFiscalVinculado());
+}
+inline bool reciboNoFiscalAbierto() {
+    return programado() && acepta(FiscalVE_AbreRecibimientoNoFiscalMFD(nullptr, nullptr, nullptr));
+}
+inline bool conRegistroNoFiscal() {
+    return reciboNoFiscalAbierto() && acepta(FiscalVE_EfectuaRecibimientoNoFiscalMFD("03", "50,00"));
+}
+inline bool reciboNoFiscalTotalizado() {
+    return conRegistroNoFiscal() && acepta(FiscalVE_IniciaCierreRecibimientoNoFiscalMFD("A", "%", "0", "0"));
+}
+inline bool gerencialAbierto() {
+    return acepta(FiscalVE_InformeGerencial("Resumen"));
 }
 
 }  // namespace prueba

@@ -1,0 +1,22 @@
+// The files that a caller names in an argument (the audit-roll download and
+// its conversions). Point-of-sale programs written for Windows, and the
+// console's own defaults, name them the Windows way ("C:\rolloauditoria.mfd"):
+// such a name keeps only its last component and lands in the printer's
+// directory, the one place where this library writes files. A Linux path
+// starting with '/' is taken as it is; any other name is taken inside the
+// printer's directory too, so that nothing depends on the caller's working
+// directory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace emulador {
+
+// The path on this machine (UTF-8) for a name typed in Windows-1252, or
+// nothing for a name that cannot name a file: empty, a directory, "." or
+// "..", or with a control byte.
+std::optional<std::string> rutaDeArchivo(std::string_view nombre, const std::string& directorio);
+
+}  // namespace emulador

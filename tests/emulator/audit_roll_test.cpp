@@ -1,0 +1,234 @@
+// The audit roll through the C API: its download into our file format, the
+// conversion of such a file to TXT and RTF, its printing, the names of the
+// files, and the refusals of each.
+#include <filesystem>
+
+#include "tests/emulator/printer_fixture.h"
+
+namespace prueba {
+namespace {
+
+class EmuladorCinta : public CasosDeImpresora {
+  protected:
+    // The lines of a download file between its head and its closing line.
+    static std::vector<std::string> textos(const std::string& descarga) {
+        std::vector<std::string> lista;
+        for (const std::string& l : lineasDe(descarga)) {
+            if (!l.starts_with("L\t")) continue;
+            std::size_t p = 0;
+            for (int i = 0; i < 4; ++i) p = l.find('\t', p) + 1;
+            lista.push_back(l.substr(p));
+        }
+        return lista;
+    }
+    // The printed lines of a TXT conversion, between its two rules of '='.
+    static std::vector<std::string> cuerpo(const std::string& txt) {
+        const std::vector<std::string> lineas = lineasDe(txt);
+        const std::string regla(48, '=');
+        const auto inicio = std::find(lineas.begin(), lineas.end(), regla);
+        const auto fin = std::find(lineas.rbegin(), lineas.rend(), regla).base() - 1;
+        if (inicio == lineas.end() || fin <= inicio) return {};
+        return {inicio + 1, fin};
+    }
+    // Nothing half-written left behind by the library.
+    bool sinTemporales() const {
+        for (const auto& e : std::filesystem::directory_iterator(directorio()))
+            if (e.path().filename().string().find(".tmp.") != std::string::npos) return false;
+        return true;
+    }
+    std::string hoyDDMMAA() {
+        const std::string f = fechaImpresora();
+        return f.substr(0, 2) + f.substr(3, 2) + f.substr(8, 2);
+    }
+};
+
+TEST_F(EmuladorCinta, DescargaTodoPorFechasYPorCoo) {
+    ASSERT_EQ(relojAlMediodia(0), 1);
+    ASSERT_TRUE(recibo());
+    ASSERT_TRUE(recibo());
+    ASSERT_TRUE(acepta(FiscalVE_LecturaX()));
+    const std::vector<std::string> papel = lineasDe(leeArchivo(archivo("Papel.txt")));
+    const std::string hoy = fechaImpresora();
+
+    // The console's default name lands in the printer's directory.
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("C:\\rolloauditoria.mfd", "0", hoy.c_str(), hoy.c_str(), "1")));
+    const std::string todo = leeArchivo(archivo("rolloauditoria.mfd"));
+    EXPECT_TRUE(
+        todo.starts_with("FISCALVE32 ROLLO DE AUDITORIA 1\nSERIAL 1FC1300001\nSERIAL_MEMORIA MF1FC1300001\n"
+                         "USUARIO 1\nSELECCION TODO\nGENERADO "));
+    EXPECT_EQ(textos(todo), papel);
+    EXPECT_NE(todo.find("\nFIN " + std::to_string(papel.size()) + " "), std::string::npos);
+
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("C:\\rolloauditoria.mfd", "1", hoy.c_str(), hoy.c_str(), "1")));
+    EXPECT_EQ(textos(leeArchivo(archivo("rolloauditoria.mfd"))), papel);
+
+    // A Linux path as it is; a plain name in the printer's directory.
+    const std::string fuera = temporal_.ruta() + "fuera.mfd";
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD(fuera.c_str(), "2", "000002", "2", "1")));
+    const std::vector<std::string> segundo = textos(leeArchivo(fuera));
+    ASSERT_FALSE(segundo.empty());
+    for (const std::string& l : lineasDe(leeArchivo(fuera))) {
+        if (l.starts_with("L\t")) {
+            EXPECT_NE(l.find("\t000002\t"), std::string::npos) << l;
+        }
+    }
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("rollo.mfd", "2", "1", "3", "1")));
+    EXPECT_EQ(textos(leeArchivo(archivo("rollo.mfd"))), papel);
+    EXPECT_TRUE(sinTemporales());
+    // A download prints nothing and takes no COO.
+    EXPECT_EQ(lineasDe(leeArchivo(archivo("Papel.txt"))), papel);
+    EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000003");
+}
+
+TEST_F(EmuladorCinta, DescargaRechazos) {
+    const auto conRecibo = [] { return recibo(); };
+    ASSERT_TRUE(recibo());
+    const std::string hoy = fechaImpresora();
+    // clang-format off
+    corre({
+        {"tipo 3",                  conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "3", "", "", "1"); }, -2, 21, 4},
+        {"tipo vacío",              conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", nullptr, "", "", "1"); }, -2, 21, 4},
+        {"sin nombre",              conRecibo, [] { return FiscalVE_DownloadMFD(nullptr, "0", "", "", "1"); }, -2, 21, 4},
+        {"solo una unidad",         conRecibo, [] { return FiscalVE_DownloadMFD("C:\\", "0", "", "", "1"); }, -2, 21, 4},
+        {"carpeta inexistente",     conRecibo, [] { return FiscalVE_DownloadMFD("/no/existe/r.mfd", "0", "", "", "1"); }, -2, 21, 4},
+        {"usuario con letras",      conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", "uno"); }, -2, 21, 98},
+        {"usuario cero",            conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", "0"); }, -2, 21, 4},
+        {"usuario vacío",           conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", ""); }, -2, 21, 4},
+        {"otro usuario",            conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", "2"); }, -28, 21, 160},
+        {"fecha inicial mala",      conRecibo, [hoy] { return FiscalVE_DownloadMFD("r.mfd", "1", "31/02/2024", hoy.c_str(), "1"); }, 1, 21, 52},
+        {"fecha final mala",        conRecibo, [hoy] { return FiscalVE_DownloadMFD("r.mfd", "1", hoy.c_str(), "12/13/26", "1"); }, 1, 21, 53},
+        {"fechas al revés",         conRecibo, [hoy] { return FiscalVE_DownloadMFD("r.mfd", "1", hoy.c_str(), "01/01/2020", "1"); }, 1, 21, 53},
+        {"fechas sin nada",         conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "1", "01/01/2020", "31/12/2020", "1"); }, -28, 21, 160},
+        {"COO cero",                conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "2", "0", "5", "1"); }, 1, 21, 214},
+        {"COO al revés",            conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "2", "5", "1", "1"); }, 1, 21, 214},
+        {"COO con letras",          conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "2", "a", "5", "1"); }, 1, 21, 214},
+        {"COO sin nada",            conRecibo, [] { return FiscalVE_DownloadMFD("r.mfd", "2", "7", "9", "1"); }, -28, 21, 160},
+        {"rollo vacío",             nada,      [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", "1"); }, -28, 21, 160},
+        {"con un cupón abierto",    abierto,   [] { return FiscalVE_DownloadMFD("r.mfd", "0", "", "", "1"); }, 1, 6, 0},
+    });
+    // clang-format on
+    EXPECT_TRUE(sinTemporales());
+}
+
+// Downloaded and converted with the console's defaults, the TXT holds the
+// lines the printer printed that day, exactly.
+TEST_F(EmuladorCinta, ConvierteATxtYRtf) {
+    ASSERT_EQ(relojAlMediodia(0), 1);
+    ASSERT_TRUE(recibo());
+    ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx("10.123.154-98", "Jos\xE9 P\xE9rez", "{Caracas}")));
+    ASSERT_TRUE(acepta(FiscalVE_AnulaCupon()));
+    const std::vector<std::string> papel = lineasDe(leeArchivo(archivo("Papel.txt")));
+    const std::string hoy = fechaImpresora();
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("C:\\rolloauditoria.mfd", "1", hoy.c_str(), hoy.c_str(), "1")));
+    ASSERT_TRUE(acepta(FiscalVE_FormatoDatosMFD("C:\\rolloauditoria.mfd", "C:\\rolloauditoria.txt", "0", "1",
+                                                hoy.c_str(), hoy.c_str(), "1")));
+    const std::string txt = leeArchivo(archivo("rolloauditoria.txt"));
+    EXPECT_EQ(cuerpo(txt), papel);
+    EXPECT_TRUE(
+        txt.starts_with("ROLLO DE AUDITOR\xCD"
+                        "A\nIMPRESORA: 1FC1300001\n"));
+    EXPECT_NE(
+        txt.find("\nSELECCI\xD3N: FECHAS " + hoy.substr(0, 2) + "-" + hoy.substr(3, 2) + "-" + hoy.substr(6) + " A "),
+        std::string::npos);
+    EXPECT_TRUE(txt.ends_with("\nL\xCDNEAS: " + std::to_string(papel.size()) + "\n"));
+
+    // A narrower selection of the same file: the second document only.
+    ASSERT_TRUE(acepta(FiscalVE_FormatoDatosMFD("C:\\rolloauditoria.mfd", "segundo.txt", "0", "2", "2", "2", "1")));
+    const std::vector<std::string> segundo = cuerpo(leeArchivo(archivo("segundo.txt")));
+    ASSERT_FALSE(segundo.empty());
+    EXPECT_EQ(segundo.back(), "MH                                    1FC1300001");
+    EXPECT_LT(segundo.size(), papel.size());
+
+    ASSERT_TRUE(
+        acepta(FiscalVE_FormatoDatosMFD("C:\\rolloauditoria.mfd", "C:\\rolloauditoria.rtf", "1", "0", "", "", "1")));
+    const std::string rtf = leeArchivo(archivo("rolloauditoria.rtf"));
+    EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_NE(rtf.find("RAZ\\'d3N SOCIAL: Jos\\'e9 P\\'e9rez\\par\n"), std::string::npos);
+    EXPECT_NE(rtf.find("DIRECCI\\'d3N: \\{Caracas\\}\\par\n"), std::string::npos);
+    EXPECT_TRUE(sinTemporales());
+}
+
+TEST_F(EmuladorCinta, ConversionRechazos) {
+    ASSERT_TRUE(recibo());
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("r.mfd", "0", "", "", "1")));
+    const std::string original = leeArchivo(archivo("r.mfd"));
+    struct Caso {
+        const char* nombre;
+        const char* origen;
+        const char* destino;
+        const char* formato;
+        const char* tipo;
+        const char* usuario;
+        int32_t retorno;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"a TXT",                 "r.mfd",     "r.txt", "0", "0", "1", 1},
+        {"a RTF",                 "r.mfd",     "r.rtf", "1", "0", "1", 1},
+        {"a MDB",                 "r.mfd",     "r.mdb", "2", "0", "1", -2},
+        {"formato 3",             "r.mfd",     "r.txt", "3", "0", "1", -2},
+        {"formato vacío",         "r.mfd",     "r.txt", nullptr, "0", "1", -2},
+        {"origen inexistente",    "nada.mfd",  "r.txt", "0", "0", "1", -2},
+        {"origen que no es nuestro", "FISCALVE32.log", "r.txt", "0", "0", "1", -2},
+        {"sobre sí mismo",        "r.mfd",     "C:\\r.mfd", "0", "0", "1", -2},
+        {"sin destino",           "r.mfd",     nullptr, "0", "0", "1", -2},
+        {"destino sin carpeta",   "r.mfd",     "/no/existe/r.txt", "0", "0", "1", -2},
+        {"tipo 5",                "r.mfd",     "r.txt", "0", "5", "1", -2},
+        {"otro usuario",          "r.mfd",     "r.txt", "0", "0", "7", -28},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::remove(archivo("r.txt"));
+        EXPECT_EQ(FiscalVE_FormatoDatosMFD(c.origen, c.destino, c.formato, c.tipo, "", "", c.usuario), c.retorno);
+        EXPECT_EQ(ultimoEstado().ack, c.retorno == 1 ? 6 : 21);
+    }
+    EXPECT_EQ(leeArchivo(archivo("r.mfd")), original);
+    EXPECT_FALSE(std::filesystem::exists(archivo("r.mdb")));
+
+    // A file changed after its download is refused whole, and the TXT of an
+    // earlier conversion stays as it was.
+    ASSERT_TRUE(acepta(FiscalVE_FormatoDatosMFD("r.mfd", "r.txt", "0", "0", "", "", "1")));
+    const std::string txt = leeArchivo(archivo("r.txt"));
+    std::string cambiado = original;
+    cambiado[cambiado.find("Leche")] = 'N';
+    escribeArchivo(archivo("r.mfd"), cambiado);
+    EXPECT_EQ(FiscalVE_FormatoDatosMFD("r.mfd", "r.txt", "0", "0", "", "", "1"), -2);
+    escribeArchivo(archivo("r.mfd"), original.substr(0, original.size() / 2));
+    EXPECT_EQ(FiscalVE_FormatoDatosMFD("r.mfd", "r.txt", "1", "0", "", "", "1"), -2);
+    EXPECT_EQ(leeArchivo(archivo("r.txt")), txt);
+    EXPECT_TRUE(sinTemporales());
+}
+
+TEST_F(EmuladorCinta, ImpresionDeLaCinta) {
+    ASSERT_EQ(relojAlMediodia(0), 1);
+    ASSERT_TRUE(recibo());
+    const std::vector<std::string> antes = lineasDe(leeArchivo(archivo("Papel.txt")));
+    const std::string hoy = hoyDDMMAA();
+    ASSERT_TRUE(acepta(FiscalVE_ImpresionCintaDetalle("1", hoy.c_str(), hoy.c_str(), "1")));
+    EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000002");
+    const std::vector<std::string> despues = lineasDe(leeArchivo(archivo("Papel.txt")));
+    const std::vector<std::string> copia(despues.begin() + static_cast<long>(antes.size()), despues.end());
+    EXPECT_NE(std::find(copia.begin(), copia.end(), "                 CINTA DETALLE"), copia.end());
+    // The receipt's lines again, in their order, between the head and the foot.
+    const auto inicio = std::search(copia.begin(), copia.end(), antes.begin(), antes.end());
+    EXPECT_NE(inicio, copia.end());
+
+    // clang-format off
+    corre({
+        {"todo",                [] { return recibo(); }, [] { return FiscalVE_ImpresionCintaDetalle("0", "", "", "1"); }, 1, 6, 0},
+        {"por COO",             [] { return recibo(); }, [] { return FiscalVE_ImpresionCintaDetalle("2", "000001", "000001", "1"); }, 1, 6, 0},
+        {"con un cupón abierto", abierto,                [] { return FiscalVE_ImpresionCintaDetalle("0", "", "", "1"); }, 1, 21, 7},
+        {"rollo vacío",         nada,                    [] { return FiscalVE_ImpresionCintaDetalle("0", "", "", "1"); }, -28, 21, 160},
+        {"fecha mala",          [] { return recibo(); }, [hoy] { return FiscalVE_ImpresionCintaDetalle("1", "320124", hoy.c_str(), "1"); }, 1, 21, 52},
+        {"tipo 4",              [] { return recibo(); }, [] { return FiscalVE_ImpresionCintaDetalle("4", "", "", "1"); }, -2, 21, 4},
+        {"sin usuario",         [] { return recibo(); }, [] { return FiscalVE_ImpresionCintaDetalle("0", "", "", nullptr); }, -2, 21, 4},
+    });
+    // clang-format on
+    ASSERT_EQ(configura("Papel=agotado"), 1);
+    EXPECT_EQ(FiscalVE_ImpresionCintaDetalle("0", "", "", "1"), 1);
+    EXPECT_EQ(ultimoEstado().st3, 11);
+}
+
+}  // namespace
+}  // namespace prueba
