@@ -2,7 +2,8 @@
 // printer through the library.
 //   recibos N   runs N receipts (0: until killed), first voiding a receipt
 //               that an earlier, killed process left open;
-//   consultas N asks N rounds of queries while others sell.
+//   consultas N asks N rounds of queries while others sell;
+//   descarga F  downloads the whole audit roll into the file F.
 // Exits 0 when the printer accepted everything, 1 otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -44,14 +45,22 @@ int consultas(long cuantas) {
 
 }  // namespace
 
+int descarga(const char* archivo) {
+    const int32_t r = FiscalVE_DownloadMFD(archivo, "0", nullptr, nullptr, "1");
+    if (r == 1 && prueba::ultimoEstado().ack == 6) return 0;
+    std::fprintf(stderr, "descarga: %d\n", r);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "uso: %s recibos|consultas N\n", argv[0]);
+        std::fprintf(stderr, "uso: %s recibos|consultas N | descarga ARCHIVO\n", argv[0]);
         return 2;
     }
     FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1");
     const long cuantos = std::strtol(argv[2], nullptr, 10);
     if (std::strcmp(argv[1], "recibos") == 0) return recibos(cuantos);
     if (std::strcmp(argv[1], "consultas") == 0) return consultas(cuantos);
+    if (std::strcmp(argv[1], "descarga") == 0) return descarga(argv[2]);
     return 2;
 }
