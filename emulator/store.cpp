@@ -81,6 +81,12 @@ class Sentencia {
         while (fila()) {
         }
     }
+    // Ready for the next row of the same statement.
+    void reinicia() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        enlace_ = 0;
+    }
 
     int64_t entero(int columna) const { return sqlite3_column_int64(s_, columna); }
     bool nulo(int columna) const { return sqlite3_column_type(s_, columna) == SQLITE_NULL; }
@@ -963,12 +969,11 @@ void Almacen::actualiza(int64_t documento, const RegistroNoFiscal& r) {
 }
 
 void Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
-    for (const LineaImpresa& linea : lineas)
-        Sentencia(*db_, "INSERT INTO cinta (coo, momento, texto) VALUES (?, ?, ?)")
-            .con(linea.coo)
-            .con(momento)
-            .con(linea.texto)
-            .ejecuta();
+    Sentencia s(*db_, "INSERT INTO cinta (coo, momento, texto) VALUES (?, ?, ?)");
+    for (const LineaImpresa& linea : lineas) {
+        s.con(linea.coo).con(momento).con(linea.texto).ejecuta();
+        s.reinicia();
+    }
 }
 
 int64_t Almacen::lineasCinta() {
