@@ -5,9 +5,13 @@
 // COO numbers.
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "configuration/ruta_archivo_ini.h"
 #include "emulator/audit_roll_file.h"
 #include "emulator/date_forms.h"
 #include "emulator/file_names.h"
+#include "emulator/output_files.h"
 #include "emulator/printer.h"
 #include "emulator/text_rules.h"
 #include "platform/cp1252.h"
@@ -99,19 +103,38 @@ std::string rutaArgumento(std::string_view nombre, const std::string& directorio
     return *ruta;
 }
 
+// The same file: the same path once links and dots are resolved, or the
+// same inode.
 bool mismoArchivo(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
     if (a == b) return true;
+    std::error_code ea, eb;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
+    if (!ea && !eb && ca == cb) return true;
+    struct stat sa = {};
+    struct stat sb = {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+// A file this library writes may be named by mistake: the printer's memory
+// and its journal, its other files, the configuration. Replacing one of them
+// with a download would lose it.
+std::string destinoPermitido(std::string_view nombre, const std::string& directorio) {
+    const std::string ruta = rutaArgumento(nombre, directorio);
+    const std::string db = directorio + Almacen::kArchivo;
+    for (const std::string& propio :
+         {db, db + "-wal", db + "-shm", db + "-journal", directorio + kArchivoEstado, directorio + kArchivoRetorno,
+          directorio + kArchivoPapel, directorio + kArchivoLog, RutaArchivoIni()})
+        if (mismoArchivo(ruta, propio)) parametroInvalido();
+    return ruta;
 }
 
 }  // namespace
 
 void Impresora::descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
                               std::string_view final, std::string_view usuario, const std::string& directorio) {
-    const std::string ruta = rutaArgumento(archivo, directorio);
+    const std::string ruta = destinoPermitido(archivo, directorio);
     const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
     ArchivoNuevo destino(ruta);
     if (!destino.abierto()) parametroInvalido();
@@ -127,7 +150,7 @@ void Impresora::convierteCinta(std::string_view origen, std::string_view destino
                                std::string_view tipo, std::string_view inicial, std::string_view final,
                                std::string_view usuario, const std::string& directorio) {
     const std::string rutaOrigen = rutaArgumento(origen, directorio);
-    const std::string rutaDestino = rutaArgumento(destino, directorio);
+    const std::string rutaDestino = destinoPermitido(destino, directorio);
     // "2" asks for a Microsoft Access database, which this library does not write.
     const std::string_view f = sinBlancos(formato);
     if (f != "0" && f != "1") parametroInvalido();

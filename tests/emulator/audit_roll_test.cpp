@@ -110,6 +110,25 @@ TEST_F(EmuladorCinta, DescargaRechazos) {
     EXPECT_TRUE(sinTemporales());
 }
 
+// The library's own files are never replaced by a download or a conversion.
+TEST_F(EmuladorCinta, LosArchivosPropiosNoSeReemplazan) {
+    ASSERT_TRUE(recibo());
+    ASSERT_TRUE(acepta(FiscalVE_LecturaXSerial()));
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("r.mfd", "0", "", "", "1")));
+    const std::vector<std::string> propios = {
+        "C:\\FISCALVE32.db", "FISCALVE32.db-wal", "C:\\Papel.txt", "Status.txt",
+        "Retorno.txt",       "FISCALVE32.log",    rutaIni(),       directorio() + "./sub/../FISCALVE32.db"};
+    std::filesystem::create_directory(archivo("sub"));
+    const std::string ini = leeArchivo(rutaIni());
+    for (const std::string& nombre : propios) {
+        EXPECT_EQ(FiscalVE_DownloadMFD(nombre.c_str(), "0", "", "", "1"), -2) << nombre;
+        EXPECT_EQ(FiscalVE_FormatoDatosMFD("r.mfd", nombre.c_str(), "0", "0", "", "", "1"), -2) << nombre;
+    }
+    EXPECT_EQ(leeArchivo(rutaIni()), ini);
+    EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
+}
+
 // Downloaded and converted with the console's defaults, the TXT holds the
 // lines the printer printed that day, exactly.
 TEST_F(EmuladorCinta, ConvierteATxtYRtf) {
