@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "commands/command_table.h"
 #include "platform/colores.h"
@@ -16,6 +17,15 @@ void fijarHabilitadas(const Parametros& p, int32_t n, bool habilitar) {
 }
 
 QString dosDigitos(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// The regional long time as the operator's settings write a time of day:
+// Qt's long format adds the time zone ("09:05:07 UTC"), which no regional
+// time setting of the operator's system shows and no printer reads.
+QString formatoHoraLarga(const QLocale& regional) {
+    QString formato = regional.timeFormat(QLocale::LongFormat);
+    formato.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    return formato.trimmed();
+}
 
 }  // namespace
 
@@ -39,7 +49,7 @@ QString textoPorDefecto(const Ranura& r, const RelojConsola& reloj) {
         case Reloj::Minuto: return dosDigitos(reloj.ahora().time().minute());
         case Reloj::Segundo: return dosDigitos(reloj.ahora().time().second());
         case Reloj::FechaCorta: return reloj.regional().toString(reloj.ahora().date(), QLocale::ShortFormat);
-        case Reloj::HoraLarga: return reloj.regional().toString(reloj.ahora().time(), QLocale::LongFormat);
+        case Reloj::HoraLarga: return reloj.regional().toString(reloj.ahora().time(), formatoHoraLarga(reloj.regional()));
         case Reloj::DDMMAA: return reloj.ahora().date().toString(QStringLiteral("ddMMyy"));
     }
     return {};

@@ -61,13 +61,11 @@ protected:
         w->reloj.ahora = [] { return QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7)); };
         w->reloj.regional = [] { return QLocale(QLocale::English, QLocale::UnitedKingdom); };
     }
-    QString conReloj(QString t) const {
-        const QLocale l(QLocale::English, QLocale::UnitedKingdom);
-        const QDateTime a = w->reloj.ahora();
+    // 09:05:07 on 3 March 2024 under day/month/year settings.
+    static QString conReloj(QString t) {
         return t.replace("{DD}", "03").replace("{MM}", "03").replace("{AA}", "24").replace("{HH}", "09")
             .replace("{MI}", "05").replace("{SS}", "07").replace("{DDMMAA}", "030324")
-            .replace("{FECHA}", l.toString(a.date(), QLocale::ShortFormat))
-            .replace("{HORA}", l.toString(a.time(), QLocale::LongFormat));
+            .replace("{FECHA}", "03/03/2024").replace("{HORA}", "09:05:07");
     }
     ArgumentoGrabado esperado(const QString& a) const {
         if (a == "nulo") return nulo();
@@ -167,7 +165,14 @@ TEST_F(FilasTest, DateDefaultsFollowTheClockAndTheRegionalFormat) {
     EXPECT_EQ(g->de("FiscalVE_AbreNotaDeCredito").at(0).argumentos[3], texto("05"));
     clic("FiscalVE_ReduccionZ(+)");
     EXPECT_EQ(txt(1)->text(), "31/12/2025");
-    EXPECT_EQ(txt(2)->text(), QLocale(QLocale::English, QLocale::UnitedKingdom).toString(QTime(0, 0), QLocale::LongFormat));
+    EXPECT_EQ(txt(2)->text(), "00:00:00");
+    // The long time is the regional one, without the time zone Qt adds.
+    w->reloj.regional = [] { return QLocale(QLocale::Spanish, QLocale::Venezuela); };
+    w->reloj.ahora = [] { return QDateTime(QDate(2024, 3, 5), QTime(15, 4, 5)); };
+    clic("FiscalVE_ReduccionZ(+)");
+    EXPECT_EQ(txt(1)->text(), "5/3/24");
+    EXPECT_FALSE(txt(2)->text().contains("UTC")) << txt(2)->text().toStdString();
+    EXPECT_TRUE(txt(2)->text().startsWith("3:04:05")) << txt(2)->text().toStdString();
 }
 
 TEST_F(FilasTest, ZReportAsksFirstAndNoEndsTheEntry) {
