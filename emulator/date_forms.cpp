@@ -74,6 +74,19 @@ std::optional<Fecha> leeFecha(std::string_view texto) {
 
 std::optional<HoraDelDia> leeHora(std::string_view texto) {
     texto = sinBlancos(texto);
+    // Regional settings of twelve hours write the time of day with a marker
+    // after it ("3:04:05 PM", "3:04:05 p. m."): read it, dots and blanks aside.
+    const std::size_t fin = texto.find_first_not_of("0123456789:");
+    int mitad = -1;  // 0 before noon, 12 after, -1 on the 24-hour clock
+    if (fin != std::string_view::npos) {
+        std::string marca;
+        for (const char c : texto.substr(fin))
+            if (c != '.' && c != ' ') marca += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (marca == "am") mitad = 0;
+        else if (marca == "pm") mitad = 12;
+        else return std::nullopt;
+        texto = sinBlancos(texto.substr(0, fin));
+    }
     const std::vector<std::string_view> p = partes(texto, ":");
     if (p.size() != 2 && p.size() != 3) return std::nullopt;
     const auto hora = numero(p[0], 2);
@@ -82,7 +95,9 @@ std::optional<HoraDelDia> leeHora(std::string_view texto) {
     std::optional<int> segundo = 0;
     if (p.size() == 3) segundo = p[2].size() == 2 ? numero(p[2], 2) : std::nullopt;
     if (!minuto || !segundo || *hora > 23 || *minuto > 59 || *segundo > 59) return std::nullopt;
-    return HoraDelDia{*hora, *minuto, *segundo};
+    if (mitad < 0) return HoraDelDia{*hora, *minuto, *segundo};
+    if (*hora < 1 || *hora > 12) return std::nullopt;
+    return HoraDelDia{*hora % 12 + mitad, *minuto, *segundo};
 }
 
 std::string comoTexto(const Fecha& f) {

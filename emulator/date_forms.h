@@ -30,7 +30,8 @@ struct HoraDelDia {
 std::optional<Fecha> leeFecha(std::string_view texto);
 
 // "hh:mm:ss" and "hh:mm" on the 24-hour clock, the hour with one or two
-// digits; blanks around it ignored. No AM/PM.
+// digits; or on the 12-hour clock (hour 1..12) followed by AM or PM in any
+// case, with or without dots and blanks ("p. m."). Blanks around it ignored.
 std::optional<HoraDelDia> leeHora(std::string_view texto);
 
 // "AAAA-MM-DD", as the store keeps dates.
