@@ -1,0 +1,93 @@
+// The day's end and the long histories: the Z report, a reading of the
+// fiscal memory over ten years of daily Z reports, and the download of an
+// audit roll of a million lines with the memory it takes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "bench/bench_printer.h"
+#include "emulator/seeding.h"
+
+namespace {
+
+std::string fecha(int diasDesdeHoy) {
+    const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(diasDesdeHoy) * 86400;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texto[16];
+    std::strftime(texto, sizeof texto, "%d/%m/%Y", &tm);
+    return texto;
+}
+
+// A receipt, then the Z report that closes its day and sets the clock to the
+// next morning, so that the next day sells again.
+void BM_ReduccionZ(benchmark::State& state) {
+    bench::nuevaImpresora("reduccion");
+    int dia = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::comprobante(3);
+        const std::string manana = fecha(++dia);
+        state.ResumeTiming();
+        bench::acepta(FiscalVE_ReduccionZ(manana.c_str(), "08:00:00"), "reducción Z");
+    }
+}
+BENCHMARK(BM_ReduccionZ)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// Ten years of daily Z reports, read whole by date (to the return file) and
+// by Z number (on the paper).
+void BM_LecturaMemoriaFiscal(benchmark::State& state) {
+    const bool serial = state.range(0) == 1;
+    const auto dir = bench::nuevaImpresora(serial ? "memoria-serial" : "memoria-impresa");
+    emulador::siembra::reducciones(dir.string() + "/", 3650);
+    const std::string desde = fecha(-3651), hasta = fecha(0);
+    for (auto _ : state) {
+        if (serial)
+            bench::acepta(FiscalVE_LecturaMemoriaFiscalSerialFecha(desde.c_str(), hasta.c_str()), "lectura serial");
+        else
+            bench::acepta(FiscalVE_LecturaMemoriaFiscalReduccion("0001", "3650"), "lectura impresa");
+    }
+    state.counters["reducciones"] = 3650;
+    state.SetLabel(serial ? "serial, por fecha" : "impresa, por número de Z");
+}
+BENCHMARK(BM_LecturaMemoriaFiscal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+long kibEstado(const char* campo) {
+    std::ifstream status("/proc/self/status");
+    std::string linea;
+    while (std::getline(status, linea))
+        if (linea.rfind(campo, 0) == 0) return std::stol(linea.substr(std::string(campo).size()));
+    return -1;
+}
+
+// The whole roll into a file. The peak of the process's resident memory is
+// reset before each download (Linux: "5" to /proc/self/clear_refs), so the
+// counter is what the download itself added on top of what was resident.
+void BM_DownloadMFD(benchmark::State& state) {
+    const int64_t lineas = state.range(0);
+    const auto dir = bench::nuevaImpresora("descarga-" + std::to_string(lineas));
+    emulador::siembra::cinta(dir.string() + "/", lineas);
+    const std::string archivo = (dir / "rollo.mfd").string();
+    long pico = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long antes = kibEstado("VmRSS:");
+        state.ResumeTiming();
+        bench::acepta(FiscalVE_DownloadMFD(archivo.c_str(), "0", nullptr, nullptr, "1"), "descarga");
+        state.PauseTiming();
+        pico = std::max(pico, kibEstado("VmHWM:") - antes);
+        state.ResumeTiming();
+    }
+    state.counters["lineas"] = static_cast<double>(lineas);
+    state.counters["lineas_por_s"] =
+        benchmark::Counter(static_cast<double>(lineas * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["memoria_extra_MiB"] = static_cast<double>(pico) / 1024.0;
+}
+BENCHMARK(BM_DownloadMFD)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
