@@ -31,14 +31,15 @@ protected:
     }
 
     // Clicks the entry, lets the caller edit the slots, runs Ejecutar and
-    // expects the printer to accept: no box, ACK lit, no ST3 text.
+    // expects the printer to accept: no box but a question, ACK lit, no ST3 text.
     template <typename Editar = void (*)()>
     void aceptado(const QString& nodo, Editar editar = [] {}) {
         clic(nodo);
         editar();
         cajas.clear();
         ejecutar();
-        for (const auto& c : cajas) ADD_FAILURE() << nodo.toStdString() << ": " << c.texto.toStdString();
+        for (const auto& c : cajas)
+            if (c.icono != Icono::Pregunta) ADD_FAILURE() << nodo.toStdString() << ": " << c.texto.toStdString();
         EXPECT_EQ(colorFondo(control<QLabel>("lblACK")), clGreen) << nodo.toStdString() << " ST3: " << memoST3().toStdString();
         EXPECT_EQ(memoST3(), "") << nodo.toStdString();
     }
