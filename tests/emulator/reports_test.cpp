@@ -212,7 +212,7 @@ TEST_F(EmuladorInformes, ReduccionZRechazos) {
         {"con un vinculado",         vinculadoAbierto, [] { return FiscalVE_ReduccionZ("", ""); }, 1, 21, 82},
         {"fecha imposible",          nada,             [] { return FiscalVE_ReduccionZ("32/01/2030", ""); }, 1, 21, 100},
         {"fecha mes/día en inglés",  nada,             [] { return FiscalVE_ReduccionZ("12/13/30", "15:04:05"); }, 1, 21, 100},
-        {"hora en inglés",           nada,             [] { return FiscalVE_ReduccionZ("", "3:04:05 PM"); }, 1, 21, 100},
+        {"hora con zona",            nada,             [] { return FiscalVE_ReduccionZ("", "15:04:05 UTC"); }, 1, 21, 100},
         {"fecha antes del último documento", conMovimientoHoy, [] { return FiscalVE_ReduccionZ("01/01/2001", "08:00:00"); }, 1, 21, 112},
         {"dos veces el mismo día",   zHecha,           [] { return FiscalVE_ReduccionZ("", ""); }, 1, 21, 63},
     });
