@@ -170,6 +170,7 @@ class Impresora {
     Documento documentoAbierto();
     // The open non-fiscal document of that kind, or the refusal `siNo`.
     Documento noFiscalAbierto(TipoDocumento tipo, Motivo siNo);
+    void cierraNoFiscal(TipoDocumento tipo);
     // A report or non-fiscal document as `d` describes it, given its COO,
     // its day and its moment, and stored.
     Documento nuevoDocumento(Documento d);

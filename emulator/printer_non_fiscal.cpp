@@ -132,9 +132,11 @@ void Impresora::imprimeVinculado(std::string_view texto) {
     for (const std::string& linea : nuevas) papel_.linea(linea);
 }
 
-void Impresora::cierraVinculado() {
+// The linked voucher and the managerial report end alike: closed, no longer
+// the open non-fiscal document, the printer's foot on the paper.
+void Impresora::cierraNoFiscal(TipoDocumento tipo) {
     puedeImprimir();
-    Documento d = noFiscalAbierto(TipoDocumento::Vinculado, Motivo::SinGerencialNiVinculado);
+    Documento d = noFiscalAbierto(tipo, Motivo::SinGerencialNiVinculado);
     d.estado = EstadoDocumento::Cerrado;
     d.cerrado = momento_;
     almacen_.actualiza(d);
@@ -144,6 +146,8 @@ void Impresora::cierraVinculado() {
     papel_.documento(d.coo);
     imprimePieNoFiscal();
 }
+
+void Impresora::cierraVinculado() { cierraNoFiscal(TipoDocumento::Vinculado); }
 
 void Impresora::copiaVinculado(bool segundaVia) {
     puedeImprimir();
@@ -446,18 +450,7 @@ void Impresora::informeGerencial(std::string_view texto) {
     papel_.texto(t);
 }
 
-void Impresora::cierraInformeGerencial() {
-    puedeImprimir();
-    Documento d = noFiscalAbierto(TipoDocumento::Gerencial, Motivo::SinGerencialNiVinculado);
-    d.estado = EstadoDocumento::Cerrado;
-    d.cerrado = momento_;
-    almacen_.actualiza(d);
-    contadores_.noFiscalAbierto.reset();
-    contadores_.ultimoDocumento = momento_;
-    almacen_.guarda(contadores_);
-    papel_.documento(d.coo);
-    imprimePieNoFiscal();
-}
+void Impresora::cierraInformeGerencial() { cierraNoFiscal(TipoDocumento::Gerencial); }
 
 // ---- Cash provision and withdrawal ------------------------------------------
 

@@ -17,7 +17,7 @@
 #include "configuration/test_hooks.h"
 #include "library/binding.h"
 #include "platform/message_box.h"
-#include "tests/configuration/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 

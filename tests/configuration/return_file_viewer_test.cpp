@@ -11,7 +11,7 @@
 
 #include "configuration/ini_file.h"
 #include "configuration/test_hooks.h"
-#include "tests/configuration/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 

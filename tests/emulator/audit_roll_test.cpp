@@ -211,9 +211,9 @@ TEST_F(EmuladorCinta, ConversionRechazos) {
     const std::string txt = leeArchivo(archivo("r.txt"));
     std::string cambiado = original;
     cambiado[cambiado.find("Leche")] = 'N';
-    escribeArchivo(archivo("r.mfd"), cambiado);
+    escribirArchivo(archivo("r.mfd"), cambiado);
     EXPECT_EQ(FiscalVE_FormatoDatosMFD("r.mfd", "r.txt", "0", "0", "", "", "1"), -2);
-    escribeArchivo(archivo("r.mfd"), original.substr(0, original.size() / 2));
+    escribirArchivo(archivo("r.mfd"), original.substr(0, original.size() / 2));
     EXPECT_EQ(FiscalVE_FormatoDatosMFD("r.mfd", "r.txt", "1", "0", "", "", "1"), -2);
     EXPECT_EQ(leeArchivo(archivo("r.txt")), txt);
     EXPECT_TRUE(sinTemporales());

@@ -27,7 +27,7 @@ TEST_F(EmuladorConfiguracion, SinArchivoTodaFuncionMenosLaVersionResponde4) {
         EXPECT_EQ(r, llamada.nombre == "VersionDll" ? 1 : -4) << llamada.nombre;
     }
     // The file back in place: the printer answers again, without a reload.
-    escribeArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nEmulMFD=1\n");
+    escribirArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nEmulMFD=1\n");
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("16,00", 0), 1);
 }
 
@@ -48,7 +48,7 @@ TEST_F(EmuladorConfiguracion, SinEmuladorResponde5O6SegunLaPuerta) {
     };
     const Caso casos[] = {{"/dev/null", -6}, {"/no/existe/tty", -5}, {"", -5}, {"COM200", -5}, {"LPT1", -5}};
     for (const Caso& c : casos) {
-        escribeArchivo(rutaIni(), "[Sistema]\nPuerta=" + std::string(c.puerta) + "\nPath=" + directorio() +
+        escribirArchivo(rutaIni(), "[Sistema]\nPuerta=" + std::string(c.puerta) + "\nPath=" + directorio() +
                                       "\nLog=1\nEmulMFD=0\n");
         EXPECT_EQ(FiscalVE_ReloadINIFile(), c.retorno) << c.puerta;
         for (const Llamada& llamada : todasLasLlamadas()) {
@@ -163,14 +163,14 @@ TEST_F(EmuladorConfiguracion, SinStatusTxtEscribibleResponde8YNoHaceNada) {
 }
 
 TEST_F(EmuladorConfiguracion, UnPathQueNoExisteResponde8) {
-    escribeArchivo(rutaIni(), "[Sistema]\nPath=" + temporal_.ruta() + "no-existe\nLog=1\nEmulMFD=1\n");
+    escribirArchivo(rutaIni(), "[Sistema]\nPath=" + temporal_.ruta() + "no-existe\nLog=1\nEmulMFD=1\n");
     EXPECT_EQ(FiscalVE_ReloadINIFile(), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), -8);
     EXPECT_FALSE(std::filesystem::exists(temporal_.ruta() + "no-existe"));
 }
 
 TEST_F(EmuladorConfiguracion, SinPathLosArchivosVanJuntoAlIni) {
-    escribeArchivo(rutaIni(), "[Sistema]\nPath=\nLog=1\nEmulMFD=1\n");
+    escribirArchivo(rutaIni(), "[Sistema]\nPath=\nLog=1\nEmulMFD=1\n");
     ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
     EXPECT_EQ(FiscalVE_ProgramaAlicuota("12,00", 0), 1);
     const std::string junto = std::filesystem::path(rutaIni()).parent_path().string() + "/";
@@ -193,7 +193,7 @@ TEST_F(EmuladorConfiguracion, ElLogTieneUnaLineaPorLlamada) {
     EXPECT_NE(lineas[2].find("FiscalVE_GranTotal(&buffer) = 1 ACK=6 ST1=0 ST2=0 ST3=0 -> \"000000000000000000\""),
               std::string::npos);
 
-    escribeArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=0\nEmulMFD=1\n");
+    escribirArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=0\nEmulMFD=1\n");
     ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
     std::filesystem::remove(archivo("FISCALVE32.log"));
     EXPECT_EQ(FiscalVE_GranTotal(b.data()), 1);

@@ -21,42 +21,14 @@
 #include <vector>
 
 #include "library/FiscalVE32.h"
+#include "tests/common/temp_dir.h"
 #include "tests/emulator/sample_receipt.h"
 
 namespace prueba {
 
-class DirectorioTemporal {
-  public:
-    DirectorioTemporal() {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "emulador-XXXXXX").string();
-        if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
-        ruta_ = plantilla + "/";
-    }
-    ~DirectorioTemporal() {
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(ruta_, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory()) ::chmod(it->path().c_str(), 0700);
-        std::filesystem::remove_all(ruta_, ec);
-    }
-    DirectorioTemporal(const DirectorioTemporal&) = delete;
-    DirectorioTemporal& operator=(const DirectorioTemporal&) = delete;
-    const std::string& ruta() const { return ruta_; }
+using ::DirectorioTemporal;
 
-  private:
-    std::string ruta_;
-};
-
-inline void escribeArchivo(const std::string& ruta, const std::string& contenido) {
-    std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
-    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-    f << contenido;
-}
-
-inline std::string leeArchivo(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+inline std::string leeArchivo(const std::string& ruta) { return leerArchivo(ruta).value_or(""); }
 
 inline std::vector<std::string> lineasDe(const std::string& texto) {
     std::vector<std::string> lineas;
@@ -130,7 +102,7 @@ class ImpresoraDePrueba : public ::testing::Test {
     // "Emulador", and has the library read it again.
     int32_t configura(const std::string& emulador = "", const std::string& sistema = "") {
         std::filesystem::create_directories(directorio());
-        escribeArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema +
+        escribirArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema +
                                       "\n[Emulador]\n" + emulador + "\n");
         return FiscalVE_ReloadINIFile();
     }

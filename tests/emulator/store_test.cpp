@@ -72,7 +72,7 @@ class EmuladorMemoriaIlegible : public ImpresoraDePrueba {
 TEST_F(EmuladorMemoriaIlegible, UnArchivoQueNoEsUnaBaseDeDatos) {
     std::filesystem::remove_all(directorio());
     std::filesystem::create_directories(directorio());
-    escribeArchivo(archivo("FISCALVE32.db"), std::string(8192, 'x'));
+    escribirArchivo(archivo("FISCALVE32.db"), std::string(8192, 'x'));
     ASSERT_EQ(configura(), 1);
     compruebaQueNoSeReemplaza("not a database");
 }

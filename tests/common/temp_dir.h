@@ -1,5 +1,6 @@
 // A scratch directory per test, removed afterwards, and small file helpers, so
-// that every test of the configuration layer works on real files.
+// that the tests of the configuration layer and of the emulated printer work
+// on real files.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,7 +16,7 @@
 class DirectorioTemporal {
   public:
     DirectorioTemporal() {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "consola-cfg-XXXXXX").string();
+        std::string plantilla = (std::filesystem::temp_directory_path() / "consola-prueba-XXXXXX").string();
         if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
         ruta_ = plantilla + "/";
     }
