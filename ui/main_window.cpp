@@ -195,8 +195,7 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     }
 
     // Tab order: the tree, Ejecutar, then the slots, the status and the return groups.
-    QWidget* orden[] = {treeView, btnExecutar};
-    QWidget::setTabOrder(orden[0], orden[1]);
+    QWidget::setTabOrder(treeView, btnExecutar);
     QWidget* anterior = btnExecutar;
     for (QLineEdit* t : parametros.txt) QWidget::setTabOrder(anterior, t), anterior = t;
     QWidget::setTabOrder(anterior, estado.memoST3);
