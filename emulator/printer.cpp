@@ -53,11 +53,17 @@ void Impresora::marcaMovimiento() {
     if (contadores_.fechaMovimiento.empty()) contadores_.fechaMovimiento = momento_.substr(0, 10);
 }
 
-Documento Impresora::noFiscalAbierto(TipoDocumento tipo, Motivo siNo) {
-    if (!contadores_.noFiscalAbierto) rechaza(siNo);
+std::optional<Documento> Impresora::noFiscalAbiertoDe(TipoDocumento tipo) {
+    if (!contadores_.noFiscalAbierto) return std::nullopt;
     Documento d = almacen_.documento(*contadores_.noFiscalAbierto);
-    if (d.tipo != tipo) rechaza(siNo);
+    if (d.tipo != tipo) return std::nullopt;
     return d;
+}
+
+Documento Impresora::noFiscalAbierto(TipoDocumento tipo, Motivo siNo) {
+    std::optional<Documento> d = noFiscalAbiertoDe(tipo);
+    if (!d) rechaza(siNo);
+    return *d;
 }
 
 Documento Impresora::nuevoDocumento(Documento d) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,8 @@ class Impresora {
     // The first document that moves money starts the day.
     void marcaMovimiento();
     Documento documentoAbierto();
+    // The open non-fiscal document when it is of that kind.
+    std::optional<Documento> noFiscalAbiertoDe(TipoDocumento tipo);
     // The open non-fiscal document of that kind, or the refusal `siNo`.
     Documento noFiscalAbierto(TipoDocumento tipo, Motivo siNo);
     void cierraNoFiscal(TipoDocumento tipo);

@@ -86,9 +86,7 @@ void Impresora::abreVinculado(std::string_view formaPago, std::string_view valor
     const FormaPago forma = formaProgramada(almacen_.formasPago(), formaPago);
 
     puedeImprimir();
-    if (contadores_.noFiscalAbierto &&
-        almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::Vinculado)
-        rechaza(Motivo::VinculadoYaAbierto);
+    if (noFiscalAbiertoDe(TipoDocumento::Vinculado)) rechaza(Motivo::VinculadoYaAbierto);
     sinDocumentoAbierto();
     compruebaDia();
     if (!forma.vinculado) rechaza(Motivo::FormaPagoSinVinculado);
@@ -198,9 +196,7 @@ Documento Impresora::iniciaReciboNoFiscal(const Cliente& cliente) {
 
 void Impresora::abreReciboNoFiscal(const Cliente& cliente) {
     puedeImprimir();
-    if (contadores_.noFiscalAbierto &&
-        almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::ReciboNoFiscal)
-        rechaza(Motivo::NoFiscalYaAbierto);
+    if (noFiscalAbiertoDe(TipoDocumento::ReciboNoFiscal)) rechaza(Motivo::NoFiscalYaAbierto);
     sinDocumentoAbierto();
     compruebaDia();
     iniciaReciboNoFiscal(cliente);
@@ -212,9 +208,8 @@ void Impresora::registraNoFiscal(std::string_view indice, std::string_view valor
     puedeImprimir();
     // Like the first item of a sale, the first amount opens the receipt.
     Documento d;
-    if (contadores_.noFiscalAbierto &&
-        almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::ReciboNoFiscal) {
-        d = almacen_.documento(*contadores_.noFiscalAbierto);
+    if (std::optional<Documento> abierto = noFiscalAbiertoDe(TipoDocumento::ReciboNoFiscal)) {
+        d = *abierto;
     } else {
         sinDocumentoAbierto();
         compruebaDia();
@@ -402,9 +397,7 @@ void Impresora::reciboNoFiscal(std::string_view indice, std::string_view valor, 
     const Rotulo destino = totalizador(almacen_.rotulos(TablaRotulos::TotalizadoresNoFiscales), indice);
     const FormaPago forma = formaProgramada(almacen_.formasPago(), formaPago);
     puedeImprimir();
-    if (contadores_.noFiscalAbierto &&
-        almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::ReciboNoFiscal)
-        rechaza(Motivo::NoFiscalYaAbierto);
+    if (noFiscalAbiertoDe(TipoDocumento::ReciboNoFiscal)) rechaza(Motivo::NoFiscalYaAbierto);
     sinDocumentoAbierto();
     compruebaDia();
     if (importe.valor == 0) rechaza(Motivo::ReciboNoFiscalNulo);
@@ -435,9 +428,8 @@ void Impresora::informeGerencial(std::string_view texto) {
     if (t.empty()) parametroInvalido();
     puedeImprimir();
     Documento d;
-    if (contadores_.noFiscalAbierto &&
-        almacen_.documento(*contadores_.noFiscalAbierto).tipo == TipoDocumento::Gerencial) {
-        d = almacen_.documento(*contadores_.noFiscalAbierto);
+    if (std::optional<Documento> abierto = noFiscalAbiertoDe(TipoDocumento::Gerencial)) {
+        d = *abierto;
     } else {
         sinDocumentoAbierto();
         compruebaDia();
