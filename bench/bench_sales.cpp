@@ -23,7 +23,8 @@ void BM_VendeArticulo(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["articulos_por_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["articulos_por_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VendeArticulo)->Unit(benchmark::kMillisecond)->UseRealTime();
 

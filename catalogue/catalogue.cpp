@@ -5,7 +5,7 @@
 
 bool esCategoria(const QString& texto) {
     static const QString kCategorias[] = {
-        QStringLiteral("Inicialización"), QStringLiteral("Venta"),         QStringLiteral("Informes"),
+        QStringLiteral("Inicialización"),          QStringLiteral("Venta"),         QStringLiteral("Informes"),
         QStringLiteral("Operaciones No Fiscales"), QStringLiteral("Informaciones"),
     };
     for (const auto& c : kCategorias)

@@ -97,4 +97,6 @@ constexpr NodoCatalogo kCatalogo[] = {
 
 }  // namespace
 
-std::span<const NodoCatalogo> catalogo() { return kCatalogo; }
+std::span<const NodoCatalogo> catalogo() {
+    return kCatalogo;
+}

@@ -44,9 +44,15 @@ struct Argumento {
     Tipo tipo;
     int valor;  // slot number (1..10) or buffer width
 };
-constexpr Argumento T(int slot) { return {Tipo::Texto, slot}; }
-constexpr Argumento I(int slot) { return {Tipo::Entero, slot}; }
-constexpr Argumento B(int ancho) { return {Tipo::Buffer, ancho}; }
+constexpr Argumento T(int slot) {
+    return {Tipo::Texto, slot};
+}
+constexpr Argumento I(int slot) {
+    return {Tipo::Entero, slot};
+}
+constexpr Argumento B(int ancho) {
+    return {Tipo::Buffer, ancho};
+}
 inline constexpr Argumento ESTADO{Tipo::Estado, 0};
 
 struct Argumentos {
@@ -73,9 +79,9 @@ using Valor = std::variant<const char*, int32_t, char*, int32_t*>;
 using Invocador = int32_t (*)(const FiscalVE32& api, std::span<const Valor> valores);
 
 struct Entrada {
-    const char* nodo;                // the key: node text, exact
-    std::span<const Ranura> ranuras; // slots 1..m, empty for a "(-)" entry
-    const char* funcion;             // the library function's name
+    const char* nodo;                 // the key: node text, exact
+    std::span<const Ranura> ranuras;  // slots 1..m, empty for a "(-)" entry
+    const char* funcion;              // the library function's name
     Invocador invocar;
     Argumentos argumentos;
     Variante variante = Variante::Simple;

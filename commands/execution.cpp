@@ -19,7 +19,9 @@
 #include "platform/message_box.h"
 #include "reporting/return_messages.h"
 
-std::string Espacios(int32_t n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, ' '); }
+std::string Espacios(int32_t n) {
+    return std::string(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, ' ');
+}
 
 QString textoMostrado(const std::string& buffer) {
     const auto cero = buffer.find('\0');
@@ -36,13 +38,13 @@ namespace {
 const QString kPidaFuncion = QStringLiteral("Por favor, seleccione una función para ejecutar.");
 
 class CursorEspera {
-public:
+  public:
     explicit CursorEspera(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
     ~CursorEspera() { w_->unsetCursor(); }
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
 
-private:
+  private:
     QWidget* w_;
 };
 
@@ -70,8 +72,8 @@ void rutaMensaje(const Consola& c) {
 void ejecutarFila(const Consola& c, const Entrada& e) {
     ValoresConsola& v = *c.valores;
     if (e.variante == Variante::ReduccionZ) {
-        const Caja pregunta{QStringLiteral("Atención"), QStringLiteral("¿Está seguro de que desea ejecutar el Reporte Z?"),
-                            Icono::Pregunta, true};
+        const Caja pregunta{QStringLiteral("Atención"),
+                            QStringLiteral("¿Está seguro de que desea ejecutar el Reporte Z?"), Icono::Pregunta, true};
         if (mostrarCaja(c.ventana, pregunta) != Respuesta::Si) return;
     }
     std::optional<CursorEspera> espera;
@@ -103,8 +105,12 @@ void ejecutarFila(const Consola& c, const Entrada& e) {
                 valores.emplace_back(t ? t->c_str() : static_cast<const char*>(nullptr));
                 break;
             }
-            case Tipo::Entero: valores.emplace_back(enteros[static_cast<std::size_t>(a.valor)]); break;
-            case Tipo::Buffer: valores.emplace_back(buffers[siguienteBuffer++].data()); break;
+            case Tipo::Entero:
+                valores.emplace_back(enteros[static_cast<std::size_t>(a.valor)]);
+                break;
+            case Tipo::Buffer:
+                valores.emplace_back(buffers[siguienteBuffer++].data());
+                break;
             case Tipo::Estado:
                 v.iACK = v.iST1 = v.iST2 = v.iST3 = 0;
                 for (int32_t* p : {&v.iACK, &v.iST1, &v.iST2, &v.iST3}) valores.emplace_back(p);

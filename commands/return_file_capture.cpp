@@ -1,13 +1,14 @@
 #include "commands/return_file_capture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "configuration/ruta_archivo_ini.h"
 #include "platform/console_error.h"
@@ -17,7 +18,7 @@
 namespace {
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -26,7 +27,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -37,7 +38,9 @@ void agregarLinea(QPlainTextEdit* memo, std::string linea) {
 
 }  // namespace
 
-QString rutaRetorno() { return QString::fromStdString(DirectorioArchivosLibreria() + "Retorno.txt"); }
+QString rutaRetorno() {
+    return QString::fromStdString(DirectorioArchivosLibreria() + "Retorno.txt");
+}
 
 void capturarRetorno(const QString& ruta, QPlainTextEdit* memo, QPushButton* cmdRetorno, QWidget* parent) {
     const QFileInfo info(ruta);

@@ -38,4 +38,6 @@ constexpr Entrada kFilas[] = {
 
 }  // namespace
 
-std::span<const Entrada> detail::filasRolloAuditoria() { return kFilas; }
+std::span<const Entrada> detail::filasRolloAuditoria() {
+    return kFilas;
+}

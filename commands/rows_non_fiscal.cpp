@@ -91,4 +91,6 @@ constexpr Entrada kFilas[] = {
 
 }  // namespace
 
-std::span<const Entrada> detail::filasNoFiscales() { return kFilas; }
+std::span<const Entrada> detail::filasNoFiscales() {
+    return kFilas;
+}

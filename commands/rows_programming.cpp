@@ -45,4 +45,6 @@ constexpr Entrada kFilas[] = {
 
 }  // namespace
 
-std::span<const Entrada> detail::filasInicializacion() { return kFilas; }
+std::span<const Entrada> detail::filasInicializacion() {
+    return kFilas;
+}

@@ -89,4 +89,6 @@ constexpr Entrada kFilas[] = {
 
 }  // namespace
 
-std::span<const Entrada> detail::filasVenta() { return kFilas; }
+std::span<const Entrada> detail::filasVenta() {
+    return kFilas;
+}

@@ -32,4 +32,6 @@ constexpr Entrada kFilas[] = {
 
 }  // namespace
 
-std::span<const Entrada> detail::filasInformes() { return kFilas; }
+std::span<const Entrada> detail::filasInformes() {
+    return kFilas;
+}

@@ -19,7 +19,7 @@ namespace ini {
 
 // A refused write; what() is "Unable to write to <full path>".
 class WriteError : public ConsoleError {
-public:
+  public:
     explicit WriteError(const std::string& path) : ConsoleError("Unable to write to " + path) {}
 };
 

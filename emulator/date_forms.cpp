@@ -82,9 +82,12 @@ std::optional<HoraDelDia> leeHora(std::string_view texto) {
         std::string marca;
         for (const char c : texto.substr(fin))
             if (c != '.' && c != ' ') marca += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (marca == "am") mitad = 0;
-        else if (marca == "pm") mitad = 12;
-        else return std::nullopt;
+        if (marca == "am")
+            mitad = 0;
+        else if (marca == "pm")
+            mitad = 12;
+        else
+            return std::nullopt;
         texto = sinBlancos(texto.substr(0, fin));
     }
     const std::vector<std::string_view> p = partes(texto, ":");

@@ -145,7 +145,9 @@ void Impresora::cierraNoFiscal(TipoDocumento tipo) {
     imprimePieNoFiscal();
 }
 
-void Impresora::cierraVinculado() { cierraNoFiscal(TipoDocumento::Vinculado); }
+void Impresora::cierraVinculado() {
+    cierraNoFiscal(TipoDocumento::Vinculado);
+}
 
 void Impresora::copiaVinculado(bool segundaVia) {
     puedeImprimir();
@@ -442,7 +444,9 @@ void Impresora::informeGerencial(std::string_view texto) {
     papel_.texto(t);
 }
 
-void Impresora::cierraInformeGerencial() { cierraNoFiscal(TipoDocumento::Gerencial); }
+void Impresora::cierraInformeGerencial() {
+    cierraNoFiscal(TipoDocumento::Gerencial);
+}
 
 // ---- Cash provision and withdrawal ------------------------------------------
 

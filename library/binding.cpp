@@ -20,17 +20,18 @@ CargaLibreria cargarLibreria(const std::string& ruta) {
     void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        r.error = "No se pudo cargar la librería " + ruta + (why != nullptr ? std::string(":\n") + why : std::string("."));
+        r.error =
+            "No se pudo cargar la librería " + ruta + (why != nullptr ? std::string(":\n") + why : std::string("."));
         return r;
     }
     auto api = std::make_unique<FiscalVE32>();
     api->handle = handle;
-#define FISCALVE_RESOLVE(name)                                                                                     \
-    api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name));                          \
-    if (api->name == nullptr) {                                                                                    \
-        r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";                            \
-        dlclose(handle);                                                                                           \
-        return r;                                                                                                  \
+#define FISCALVE_RESOLVE(name)                                                           \
+    api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name)); \
+    if (api->name == nullptr) {                                                          \
+        r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";  \
+        dlclose(handle);                                                                 \
+        return r;                                                                        \
     }
     FISCALVE_FUNCTIONS(FISCALVE_RESOLVE)
 #undef FISCALVE_RESOLVE

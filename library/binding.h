@@ -20,7 +20,7 @@ struct FiscalVE32 {
 
 struct CargaLibreria {
     std::unique_ptr<FiscalVE32> api;  // null on failure
-    std::string error;                 // UTF-8, Spanish; empty on success
+    std::string error;                // UTF-8, Spanish; empty on success
 };
 
 // The file name the console binds to.

@@ -14,9 +14,15 @@ bool esEdicion(const QWidget* w) {
 
 }  // namespace
 
-QColor clWindow() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
-QColor clWindowText() { return QApplication::palette().color(QPalette::Active, QPalette::WindowText); }
-QColor clBtnFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor clWindow() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+QColor clWindowText() {
+    return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+QColor clBtnFace() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
 
 void fijarColorFuente(QWidget* w, const QColor& c) {
     QPalette p = w->palette();

@@ -8,7 +8,7 @@
 #include <string>
 
 class ConsoleError : public std::runtime_error {
-public:
+  public:
     // message is UTF-8.
     explicit ConsoleError(const std::string& message) : std::runtime_error(message) {}
 };

@@ -14,17 +14,23 @@ Respondedor& respondedor() {
 
 QMessageBox::Icon iconoQt(Icono icono) {
     switch (icono) {
-        case Icono::Advertencia: return QMessageBox::Warning;
-        case Icono::Informacion: return QMessageBox::Information;
-        case Icono::Pregunta: return QMessageBox::Question;
-        case Icono::Error: return QMessageBox::Critical;
+        case Icono::Advertencia:
+            return QMessageBox::Warning;
+        case Icono::Informacion:
+            return QMessageBox::Information;
+        case Icono::Pregunta:
+            return QMessageBox::Question;
+        case Icono::Error:
+            return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-void fijarRespondedor(Respondedor r) { respondedor() = std::move(r); }
+void fijarRespondedor(Respondedor r) {
+    respondedor() = std::move(r);
+}
 
 Respuesta mostrarCaja(QWidget* parent, const Caja& caja) {
     if (respondedor()) return respondedor()(caja);
@@ -46,7 +52,9 @@ void avisar(QWidget* parent, const QString& texto) {
     mostrarCaja(parent, {QStringLiteral("Atención"), texto, Icono::Advertencia, false});
 }
 
-QString tituloAplicacion() { return QStringLiteral("consola-fiscal"); }
+QString tituloAplicacion() {
+    return QStringLiteral("consola-fiscal");
+}
 
 void mostrarError(QWidget* parent, const QString& texto) {
     QString conPunto = texto;

@@ -229,4 +229,6 @@ constexpr TextoSt3 kTextosSt3[] = {
 
 }  // namespace
 
-std::span<const TextoSt3> textosSt3() { return kTextosSt3; }
+std::span<const TextoSt3> textosSt3() {
+    return kTextosSt3;
+}

@@ -26,16 +26,18 @@
 
 // The logo is compiled into the static library; its registration must be
 // pulled in by name.
-static void registrarRecursos() { Q_INIT_RESOURCE(resources); }
+static void registrarRecursos() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
 // The dotted separators of the status panel.
 class LineaPunteada : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(QPen(clSilver, 1, Qt::DotLine));
@@ -51,8 +53,8 @@ W* crear(QWidget* parent, const char* nombre, int x, int y, int w, int h) {
     return widget;
 }
 
-QLabel* etiqueta(QWidget* parent, const char* nombre, const QString& texto, int x, int y, bool negrita,
-                 int w = -1, int h = 13) {
+QLabel* etiqueta(QWidget* parent, const char* nombre, const QString& texto, int x, int y, bool negrita, int w = -1,
+                 int h = 13) {
     auto* l = crear<QLabel>(parent, nombre, x, y, 0, h);
     l->setFont(fuenteSans(negrita));
     l->setText(texto);
@@ -250,9 +252,13 @@ void TfrmPrincipal::treeViewClick() {
     if (!nodo.isNull()) configurarEntrada(parametros, nodo, reloj);
 }
 
-void TfrmPrincipal::btnExecutarClick() { ::btnExecutarClick(consola()); }
+void TfrmPrincipal::btnExecutarClick() {
+    ::btnExecutarClick(consola());
+}
 
-void TfrmPrincipal::Salir1Click() { close(); }
+void TfrmPrincipal::Salir1Click() {
+    close();
+}
 
 void TfrmPrincipal::keyPressEvent(QKeyEvent* event) {
     // The window's default button: Enter from any control that does not use

@@ -26,19 +26,19 @@ struct FiscalVE32;
 // always did, so such a click sets the selected entry up anew.
 class ArbolCatalogo : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     using QTreeWidget::QTreeWidget;
-signals:
+  signals:
     void click();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TfrmPrincipal(const FiscalVE32* api, QWidget* parent = nullptr);
 
     // Handlers, public so that tests can run them as a click would.
@@ -61,11 +61,11 @@ public:
     QAction* Salir1 = nullptr;
     TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     Consola consola();
 

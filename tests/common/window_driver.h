@@ -19,7 +19,7 @@
 #include "ui/main_window.h"
 
 class ManejoVentana : public ::testing::Test {
-protected:
+  protected:
     // Opens the window on the library, boxes answered from now on.
     void abrir(const FiscalVE32* api) {
         fijarRespondedor([this](const Caja& c) {

@@ -1,7 +1,8 @@
 // The tree: its nodes, how Ejecutar sorts them, and which clicks set up.
+#include "catalogue/catalogue.h"
+
 #include <QTreeWidgetItemIterator>
 
-#include "catalogue/catalogue.h"
 #include "commands/command_table.h"
 #include "tests/console/console_fixture.h"
 
@@ -56,8 +57,9 @@ TEST(Catalogo, EveryEntryHasItsRowAndOnlyCrearDepartamentoHasNoNode) {
 
 TEST(Catalogo, KeysMatchOnlyWhole) {
     EXPECT_NE(buscarEntrada("FiscalVE_ProgramaAlicuota(+)"), nullptr);
-    for (const char* casi : {"fiscalve_ProgramaAlicuota(+)", "FiscalVE_ProgramaAlicuota(+) ", " FiscalVE_ProgramaAlicuota(+)",
-                             "FiscalVE_ProgramaAlicuota(-)", "FiscalVE_ProgramaAlicuota", "", "Venta"})
+    for (const char* casi :
+         {"fiscalve_ProgramaAlicuota(+)", "FiscalVE_ProgramaAlicuota(+) ", " FiscalVE_ProgramaAlicuota(+)",
+          "FiscalVE_ProgramaAlicuota(-)", "FiscalVE_ProgramaAlicuota", "", "Venta"})
         EXPECT_EQ(buscarEntrada(QString::fromUtf8(casi)), nullptr) << casi;
 }
 
@@ -81,8 +83,9 @@ TEST_F(ConsolaTest, CategoryOrNothingSelectedIsWarnedWithoutCall) {
 }
 
 TEST_F(ConsolaTest, AuditRollCategoryAndGroupsRunNothingAndSayNothing) {
-    for (const char* nodoSilencioso : {"Rollo de Auditoría", "Comprobante No Fiscal Vinculado (Comprobante de Crédito o Débito)",
-                                       "Recibimiento No Fiscal", "Informe Gerencial"}) {
+    for (const char* nodoSilencioso :
+         {"Rollo de Auditoría", "Comprobante No Fiscal Vinculado (Comprobante de Crédito o Débito)",
+          "Recibimiento No Fiscal", "Informe Gerencial"}) {
         clicYEjecutar(QString::fromUtf8(nodoSilencioso));
         EXPECT_TRUE(cajas.empty()) << nodoSilencioso;
         EXPECT_EQ(lineaEstado(), QString(" Última función seleccionada: ") + QString::fromUtf8(nodoSilencioso));

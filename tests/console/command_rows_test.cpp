@@ -55,7 +55,7 @@ std::vector<FilaEsperada> leerFilas() {
 }  // namespace
 
 class FilasTest : public ConsolaTest {
-protected:
+  protected:
     void SetUp() override {
         ConsolaTest::SetUp();
         w->reloj.ahora = [] { return QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7)); };
@@ -63,9 +63,15 @@ protected:
     }
     // 09:05:07 on 3 March 2024 under day/month/year settings.
     static QString conReloj(QString t) {
-        return t.replace("{DD}", "03").replace("{MM}", "03").replace("{AA}", "24").replace("{HH}", "09")
-            .replace("{MI}", "05").replace("{SS}", "07").replace("{DDMMAA}", "030324")
-            .replace("{FECHA}", "03/03/2024").replace("{HORA}", "09:05:07");
+        return t.replace("{DD}", "03")
+            .replace("{MM}", "03")
+            .replace("{AA}", "24")
+            .replace("{HH}", "09")
+            .replace("{MI}", "05")
+            .replace("{SS}", "07")
+            .replace("{DDMMAA}", "030324")
+            .replace("{FECHA}", "03/03/2024")
+            .replace("{HORA}", "09:05:07");
     }
     ArgumentoGrabado esperado(const QString& a) const {
         if (a == "nulo") return nulo();

@@ -9,7 +9,7 @@
 #include "tests/recording/recorder.h"
 
 class ConsolaTest : public ManejoVentana {
-protected:
+  protected:
     void SetUp() override {
         static CargaLibreria carga = cargarLibreria(RECORDING_LIB);
         ASSERT_TRUE(carga.api) << carga.error;

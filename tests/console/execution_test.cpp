@@ -38,7 +38,8 @@ TEST_F(ConsolaTest, ArgumentsReachTheLibraryAsExactBytes) {
     const auto c = comandos();
     ASSERT_EQ(c.size(), 6u);
     EXPECT_EQ(c[2].funcion, "FiscalVE_CrearTotalizadorSinIcms");
-    EXPECT_EQ(c[2].argumentos, (std::vector{entero(1), texto("Factura Tel\xE9" "fono")}));
+    EXPECT_EQ(c[2].argumentos, (std::vector{entero(1), texto("Factura Tel\xE9"
+                                                             "fono")}));
     EXPECT_EQ(c[3].argumentos, (std::vector{texto("Tarjeta"), nulo()}));
     EXPECT_EQ(c[4].argumentos, (std::vector{texto("12,00"), entero(12)}));
     EXPECT_EQ(c[5].argumentos, (std::vector{texto("02"), texto("Resumen de Ventas")}));
@@ -138,7 +139,7 @@ TEST_F(ConsolaTest, QueryShowsItsAnswerUpToTheZeroOrWhole) {
     } casos[] = {
         {std::string("000000000012345\0", 16), "000000000012345"},
         {"1234567890123456789", "1234567890123456789"},  // 19 bytes, no zero: whole
-        {"12345", "12345              "},                     // no zero: the blanks left stay
+        {"12345", "12345              "},                // no zero: the blanks left stay
         {std::string("Tel\xE9\0", 5), "Telé"},
     };
     for (const auto& caso : casos) {
@@ -166,8 +167,8 @@ TEST_F(ConsolaTest, JoinedQueriesPutOneBlankBetweenTheirAnswers) {
     EXPECT_EQ(memoRetorno().size(), 47);
     EXPECT_EQ(g->de("FiscalVE_MarcaModeloTipoImpresoraMFD")[0].argumentos,
               (std::vector{buffer(15), buffer(20), buffer(7)}));
-    guion("FiscalVE_MarcaModeloTipoImpresoraMFD").buffers = {std::string("BEMATECH\0", 9), std::string("MP-4000 TH FI\0", 14),
-                                                             std::string("ECF-IF\0", 7)};
+    guion("FiscalVE_MarcaModeloTipoImpresoraMFD").buffers = {
+        std::string("BEMATECH\0", 9), std::string("MP-4000 TH FI\0", 14), std::string("ECF-IF\0", 7)};
     ejecutar();
     EXPECT_EQ(memoRetorno(), "BEMATECH MP-4000 TH FI ECF-IF");
 }

@@ -2,11 +2,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QTimer>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "platform/colores.h"
 #include "tests/console/console_fixture.h"
@@ -21,11 +21,11 @@ TEST_F(ConsolaTest, WindowOpensWithTheDesignedLayout) {
         const char* nombre;
         QRect geometria;
     } controles[] = {
-        {"treeView", {16, 32, 393, 433}},      {"btnExecutar", {312, 472, 91, 25}}, {"cmdRetorno", {216, 472, 91, 25}},
-        {"GroupBox1", {416, 24, 241, 473}},    {"GroupBox2", {664, 24, 337, 473}},  {"GroupBox3", {16, 504, 641, 137}},
-        {"memoRetorno", {16, 24, 609, 97}},    {"memoST3", {16, 392, 305, 65}},     {"txtPar1", {8, 37, 225, 21}},
-        {"txtPar11", {8, 442, 225, 21}},       {"lblACK", {280, 24, 41, 13}},       {"lblNACK", {280, 40, 42, 13}},
-        {"Image1", {768, 528, 130, 97}},       {"Shape1", {16, 208, 305, 1}},       {"Shape2", {16, 367, 305, 1}},
+        {"treeView", {16, 32, 393, 433}},   {"btnExecutar", {312, 472, 91, 25}}, {"cmdRetorno", {216, 472, 91, 25}},
+        {"GroupBox1", {416, 24, 241, 473}}, {"GroupBox2", {664, 24, 337, 473}},  {"GroupBox3", {16, 504, 641, 137}},
+        {"memoRetorno", {16, 24, 609, 97}}, {"memoST3", {16, 392, 305, 65}},     {"txtPar1", {8, 37, 225, 21}},
+        {"txtPar11", {8, 442, 225, 21}},    {"lblACK", {280, 24, 41, 13}},       {"lblNACK", {280, 40, 42, 13}},
+        {"Image1", {768, 528, 130, 97}},    {"Shape1", {16, 208, 305, 1}},       {"Shape2", {16, 367, 305, 1}},
     };
     for (const auto& c : controles) EXPECT_EQ(control(c.nombre)->geometry(), c.geometria) << c.nombre;
     EXPECT_EQ(control<QLabel>("lblSt1Bit7")->pos(), QPoint(16, 72));
@@ -90,7 +90,8 @@ TEST_F(ConsolaTest, MenuOpensTheConfigurationDialogAndTheButtonTheEditor) {
     EXPECT_TRUE(visto);
 
     // "Abrir Retorno.txt" starts the editor on the return file.
-    const QString registro = QDir::temp().filePath("consola-editor-" + QString::number(QCoreApplication::applicationPid()));
+    const QString registro =
+        QDir::temp().filePath("consola-editor-" + QString::number(QCoreApplication::applicationPid()));
     const QString editor = registro + ".sh";
     QFile script(editor);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));

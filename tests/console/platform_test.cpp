@@ -16,9 +16,19 @@ TEST(StrToInt, AcceptsWhatTheToolkitAccepts) {
         const char* texto;
         int32_t valor;
     } casos[] = {
-        {"12", 12},   {" 12", 12},         {"   -7", -7},          {"+5", 5},        {"05", 5},
-        {"$1F", 31},  {"x10", 16},         {"0x10", 16},           {"-$10", -16},    {"0X7fffffff", 2147483647},
-        {"2147483647", 2147483647},        {"-2147483648", INT32_MIN}, {"0", 0},
+        {"12", 12},
+        {" 12", 12},
+        {"   -7", -7},
+        {"+5", 5},
+        {"05", 5},
+        {"$1F", 31},
+        {"x10", 16},
+        {"0x10", 16},
+        {"-$10", -16},
+        {"0X7fffffff", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"0", 0},
     };
     for (const auto& c : casos) EXPECT_EQ(StrToInt(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 }
@@ -36,8 +46,9 @@ TEST(StrToInt, RefusesWithTheToolkitsText) {
 }
 
 TEST(Cp1252, EncodesAndDecodesTheConsolesTexts) {
-    EXPECT_EQ(cp1252::fromUtf8("Teléfono €"), "Tel\xE9"
-                                              "fono \x80");
+    EXPECT_EQ(cp1252::fromUtf8("Teléfono €"),
+              "Tel\xE9"
+              "fono \x80");
     EXPECT_EQ(cp1252::fromUtf8("日本"), "??");
     EXPECT_EQ(cp1252::toUtf8("Dir\xE9"
                              "cci\xF3n \x80\x81"),

@@ -1,17 +1,18 @@
 // The serial readings: the return file the library wrote, shown line by line.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QScrollBar>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "commands/return_file_capture.h"
 #include "tests/console/console_fixture.h"
 
 class RetornoTest : public ConsolaTest {
-protected:
+  protected:
     void SetUp() override {
         ConsolaTest::SetUp();
         ruta = rutaRetorno().toStdString();
@@ -36,7 +37,7 @@ TEST_F(RetornoTest, SerialReadingShowsTheFileLineByLine) {
     } casos[] = {
         {"LECTURA X\r\nVENTAS 12,00\r\nFIN\r\n", "LECTURA X\nVENTAS 12,00\nFIN"},
         {"uno\ndos\ntres", "uno\ndos\ntres"},  // the last line without a break is kept
-        {"caf\xE9\n\nfin\n", "café\n\nfin"},  // Windows-1252; an empty line inside stays
+        {"caf\xE9\n\nfin\n", "café\n\nfin"},   // Windows-1252; an empty line inside stays
     };
     for (const auto& caso : casos) {
         escribir(caso.bytes);

@@ -13,7 +13,7 @@
 #include "tests/common/window_driver.h"
 
 class ConsolaEmulador : public ManejoVentana {
-protected:
+  protected:
     void SetUp() override {
         raiz = std::getenv("XDG_CONFIG_HOME");  // this run's own, made by the test main
         // A fresh printer per test: its own directory named in "Path".
@@ -33,14 +33,16 @@ protected:
     // Clicks the entry, lets the caller edit the slots, runs Ejecutar and
     // expects the printer to accept: no box but a question, ACK lit, no ST3 text.
     template <typename Editar = void (*)()>
-    void aceptado(const QString& nodo, Editar editar = [] {}) {
+    void aceptado(
+        const QString& nodo, Editar editar = [] {}) {
         clic(nodo);
         editar();
         cajas.clear();
         ejecutar();
         for (const auto& c : cajas)
             if (c.icono != Icono::Pregunta) ADD_FAILURE() << nodo.toStdString() << ": " << c.texto.toStdString();
-        EXPECT_EQ(colorFondo(control<QLabel>("lblACK")), clGreen) << nodo.toStdString() << " ST3: " << memoST3().toStdString();
+        EXPECT_EQ(colorFondo(control<QLabel>("lblACK")), clGreen)
+            << nodo.toStdString() << " ST3: " << memoST3().toStdString();
         EXPECT_EQ(memoST3(), "") << nodo.toStdString();
     }
     bool nack() const { return colorFondo(w->estado.lblNACK) == clRed; }

@@ -49,7 +49,7 @@ TEST_F(EmuladorConfiguracion, SinEmuladorResponde5O6SegunLaPuerta) {
     const Caso casos[] = {{"/dev/null", -6}, {"/no/existe/tty", -5}, {"", -5}, {"COM200", -5}, {"LPT1", -5}};
     for (const Caso& c : casos) {
         escribirArchivo(rutaIni(), "[Sistema]\nPuerta=" + std::string(c.puerta) + "\nPath=" + directorio() +
-                                      "\nLog=1\nEmulMFD=0\n");
+                                       "\nLog=1\nEmulMFD=0\n");
         EXPECT_EQ(FiscalVE_ReloadINIFile(), c.retorno) << c.puerta;
         for (const Llamada& llamada : todasLasLlamadas()) {
             if (llamada.nombre == "VersionDll" || llamada.nombre == "ReloadINIFile") continue;

@@ -28,7 +28,9 @@ namespace prueba {
 
 using ::DirectorioTemporal;
 
-inline std::string leeArchivo(const std::string& ruta) { return leerArchivo(ruta).value_or(""); }
+inline std::string leeArchivo(const std::string& ruta) {
+    return leerArchivo(ruta).value_or("");
+}
 
 inline std::vector<std::string> lineasDe(const std::string& texto) {
     std::vector<std::string> lineas;
@@ -103,7 +105,7 @@ class ImpresoraDePrueba : public ::testing::Test {
     int32_t configura(const std::string& emulador = "", const std::string& sistema = "") {
         std::filesystem::create_directories(directorio());
         escribirArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema +
-                                      "\n[Emulador]\n" + emulador + "\n");
+                                       "\n[Emulador]\n" + emulador + "\n");
         return FiscalVE_ReloadINIFile();
     }
 

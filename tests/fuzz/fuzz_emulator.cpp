@@ -30,7 +30,9 @@ constexpr char kByteGuarda = '\x5A';
 
 std::mt19937_64 azar;
 
-std::size_t uno(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(azar); }
+std::size_t uno(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(azar);
+}
 
 // A buffer of n+1 blanks and its zero, followed by guard bytes.
 struct BufferVigilado {
@@ -52,11 +54,57 @@ struct BufferVigilado {
 };
 
 const char* const kMuestras[] = {
-    "0", "1", "2", "-1", "01", "001", "000001", "0001", "0005", "12,00", "1,00", "10,00", "05,00", "00,00",
-    "99,99", "999999999999,99", "1,5", "9999,999", "FF", "II", "NN", "T1", "T01", "I", "F", "%", "$", "A", "D",
-    "Efectivo", "Tarjeta", "EFECTIVO", "Producto de Prueba", "Teléfono", "01/01/2024", "31/12/2099", "010124",
-    "311299", "00:00:00", "23:59:59", "1FC1300001", "C:\\rolloauditoria.mfd", "rollo.mfd", "rollo.txt", "EAN13",
-    "123456789012", "Gracias, vuelve siempre!", "abc", " ", "\t", "9999999999999999999999",
+    "0",
+    "1",
+    "2",
+    "-1",
+    "01",
+    "001",
+    "000001",
+    "0001",
+    "0005",
+    "12,00",
+    "1,00",
+    "10,00",
+    "05,00",
+    "00,00",
+    "99,99",
+    "999999999999,99",
+    "1,5",
+    "9999,999",
+    "FF",
+    "II",
+    "NN",
+    "T1",
+    "T01",
+    "I",
+    "F",
+    "%",
+    "$",
+    "A",
+    "D",
+    "Efectivo",
+    "Tarjeta",
+    "EFECTIVO",
+    "Producto de Prueba",
+    "Teléfono",
+    "01/01/2024",
+    "31/12/2099",
+    "010124",
+    "311299",
+    "00:00:00",
+    "23:59:59",
+    "1FC1300001",
+    "C:\\rolloauditoria.mfd",
+    "rollo.mfd",
+    "rollo.txt",
+    "EAN13",
+    "123456789012",
+    "Gracias, vuelve siempre!",
+    "abc",
+    " ",
+    "\t",
+    "9999999999999999999999",
 };
 
 // One text argument: null, empty, a sample, the console's default, or bytes
@@ -69,20 +117,28 @@ std::string porDefecto(const Ranura* ranura) {
 std::string texto(const Ranura* ranura, bool& nulo) {
     nulo = false;
     switch (uno(10)) {
-        case 0: nulo = true; return {};
-        case 1: return {};
+        case 0:
+            nulo = true;
+            return {};
+        case 1:
+            return {};
         case 2:
-        case 3: return cp1252::fromUtf8(kMuestras[uno(std::size(kMuestras))]);
+        case 3:
+            return cp1252::fromUtf8(kMuestras[uno(std::size(kMuestras))]);
         case 4:
-        case 5: return porDefecto(ranura);
-        case 6: return std::string(uno(2) ? 70000 : 700, "A9 ,"[uno(4)]);
+        case 5:
+            return porDefecto(ranura);
+        case 6:
+            return std::string(uno(2) ? 70000 : 700, "A9 ,"[uno(4)]);
         case 7: {
             std::string s(uno(300), ' ');
             for (auto& c : s) c = static_cast<char>(1 + uno(255));
             return s;
         }
-        case 8: return "\xF0\x9F\x98\x80 日本 \xC3\xA9\r\n\x1B[0m";  // UTF-8 and escapes, not Windows-1252
-        default: return std::to_string(static_cast<int64_t>(azar()) % 100000);
+        case 8:
+            return "\xF0\x9F\x98\x80 日本 \xC3\xA9\r\n\x1B[0m";  // UTF-8 and escapes, not Windows-1252
+        default:
+            return std::to_string(static_cast<int64_t>(azar()) % 100000);
     }
 }
 
@@ -146,11 +202,14 @@ int main(int argc, char** argv) {
                 api.HabilitaInhabilitaRetornoExtendidoMFD(nulo ? nullptr : t.c_str());
                 continue;
             }
-            case 2: api.RetornoImpresoraMFD(&estado[0], &estado[1], &estado[2], &estado[3]); continue;
+            case 2:
+                api.RetornoImpresoraMFD(&estado[0], &estado[1], &estado[2], &estado[3]);
+                continue;
             case 3:
                 if (uno(10) == 0) api.ReloadINIFile();
                 continue;
-            default: break;
+            default:
+                break;
         }
         const Entrada& e = filas[uno(filas.size())];
         std::vector<std::string> textos(11);
@@ -178,9 +237,12 @@ int main(int argc, char** argv) {
                     break;
                 }
                 case Tipo::Entero:
-                    valores.emplace_back(muestra ? static_cast<int32_t>(std::atoi(porDefecto(ranura).c_str())) : entero());
+                    valores.emplace_back(muestra ? static_cast<int32_t>(std::atoi(porDefecto(ranura).c_str()))
+                                                 : entero());
                     break;
-                case Tipo::Buffer: valores.emplace_back(buffers[b++].data()); break;
+                case Tipo::Buffer:
+                    valores.emplace_back(buffers[b++].data());
+                    break;
                 case Tipo::Estado:
                     for (int32_t& s : estado) valores.emplace_back(&s);
                     break;

@@ -15,9 +15,9 @@
 struct ArgumentoGrabado {
     enum class Tipo { Texto, Nulo, Entero, Buffer, Estado };
     Tipo tipo = Tipo::Nulo;
-    std::string bytes;     // a text's bytes; a buffer's bytes as handed over
-    int32_t entero = 0;    // an integer argument
-    std::size_t ancho = 0; // a buffer's length up to its zero byte
+    std::string bytes;      // a text's bytes; a buffer's bytes as handed over
+    int32_t entero = 0;     // an integer argument
+    std::size_t ancho = 0;  // a buffer's length up to its zero byte
 
     bool operator==(const ArgumentoGrabado&) const = default;
 };
@@ -28,9 +28,9 @@ struct Llamada {
 };
 
 struct Guion {
-    std::deque<int32_t> retornos;                    // consumed in order; then 1
-    std::vector<std::string> buffers;                // written into the buffers in order, raw
-    std::optional<std::array<int32_t, 4>> estado;    // written through status pointers
+    std::deque<int32_t> retornos;                  // consumed in order; then 1
+    std::vector<std::string> buffers;              // written into the buffers in order, raw
+    std::optional<std::array<int32_t, 4>> estado;  // written through status pointers
 };
 
 struct Grabador {
@@ -54,10 +54,20 @@ struct Grabador {
 };
 
 // Shorthands for expectations.
-inline ArgumentoGrabado texto(std::string b) { return {ArgumentoGrabado::Tipo::Texto, std::move(b), 0, 0}; }
-inline ArgumentoGrabado nulo() { return {ArgumentoGrabado::Tipo::Nulo, {}, 0, 0}; }
-inline ArgumentoGrabado entero(int32_t v) { return {ArgumentoGrabado::Tipo::Entero, {}, v, 0}; }
-inline ArgumentoGrabado buffer(std::size_t n) { return {ArgumentoGrabado::Tipo::Buffer, std::string(n + 1, ' '), 0, n + 1}; }
-inline ArgumentoGrabado estado() { return {ArgumentoGrabado::Tipo::Estado, {}, 0, 0}; }
+inline ArgumentoGrabado texto(std::string b) {
+    return {ArgumentoGrabado::Tipo::Texto, std::move(b), 0, 0};
+}
+inline ArgumentoGrabado nulo() {
+    return {ArgumentoGrabado::Tipo::Nulo, {}, 0, 0};
+}
+inline ArgumentoGrabado entero(int32_t v) {
+    return {ArgumentoGrabado::Tipo::Entero, {}, v, 0};
+}
+inline ArgumentoGrabado buffer(std::size_t n) {
+    return {ArgumentoGrabado::Tipo::Buffer, std::string(n + 1, ' '), 0, n + 1};
+}
+inline ArgumentoGrabado estado() {
+    return {ArgumentoGrabado::Tipo::Estado, {}, 0, 0};
+}
 
 using FuncionGrabador = Grabador* (*)();

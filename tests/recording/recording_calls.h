@@ -10,7 +10,7 @@
 extern "C" FISCALVE_API Grabador* grabador();
 
 class Registro {
-public:
+  public:
     explicit Registro(const char* funcion) { llamada_.funcion = funcion; }
 
     void texto(const char* t) {
@@ -55,7 +55,7 @@ public:
         return retorno;
     }
 
-private:
+  private:
     Llamada llamada_;
     std::vector<std::pair<char*, std::size_t>> buffers_;
     std::vector<int32_t*> estados_;
