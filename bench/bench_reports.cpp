@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/bench_printer.h"
-#include "emulator/seeding.h"
+#include "emulator/printer/seeding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "configuration/ruta_archivo_ini.h"
+#include "common/ruta_archivo_ini.h"
 
 std::string rutaLibreria() {
     if (const char* env = std::getenv("CONSOLA_FISCAL_LIBRERIA"); env != nullptr && *env != '\0') return env;

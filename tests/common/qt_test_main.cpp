@@ -7,7 +7,7 @@
 #include <QFont>
 #include <cstdlib>
 
-#include "ui/fonts.h"
+#include "console/ui/fonts.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

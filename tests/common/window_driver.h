@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "ui/main_window.h"
+#include "console/ui/main_window.h"
+#include "console/ui/message_box.h"
 
 class ManejoVentana : public ::testing::Test {
   protected:

@@ -1,4 +1,4 @@
-#include "configuration/config_dialog.h"
+#include "console/ui/config_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <vector>
 
-#include "configuration/ini_file.h"
-#include "configuration/ruta_archivo_ini.h"
-#include "configuration/test_hooks.h"
+#include "common/ini_file.h"
+#include "common/ruta_archivo_ini.h"
+#include "common/test_hooks.h"
+#include "console/ui/message_box.h"
 #include "library/binding.h"
-#include "platform/message_box.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "configuration/ini_file.h"
+#include "common/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <random>
 
-#include "configuration/test_hooks.h"
+#include "common/test_hooks.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

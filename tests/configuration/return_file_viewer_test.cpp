@@ -1,4 +1,4 @@
-#include "configuration/return_file_viewer.h"
+#include "console/ui/return_file_viewer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "configuration/ini_file.h"
-#include "configuration/test_hooks.h"
+#include "common/ini_file.h"
+#include "common/test_hooks.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "configuration/ruta_archivo_ini.h"
+#include "common/ruta_archivo_ini.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "configuration/ini_file.h"
-#include "configuration/test_hooks.h"
+#include "common/ini_file.h"
+#include "common/test_hooks.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QLocale>
 
-#include "commands/command_table.h"
-#include "platform/colores.h"
-#include "platform/cp1252.h"
+#include "common/cp1252.h"
+#include "console/core/command_table.h"
+#include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // One press of Ejecutar: the bytes that reach the library, the conversion
 // error, the message path and what the queries show.
-#include "platform/colores.h"
-#include "reporting/return_messages.h"
+#include "console/core/return_messages.h"
+#include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 
 using Tipo = ArgumentoGrabado::Tipo;

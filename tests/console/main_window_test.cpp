@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "platform/colores.h"
+#include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 
 TEST_F(ConsolaTest, WindowOpensWithTheDesignedLayout) {

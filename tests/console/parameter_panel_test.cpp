@@ -1,6 +1,6 @@
 // The eleven slots: the three routines and the set-up invariants.
-#include "catalogue/entry_setup.h"
-#include "platform/colores.h"
+#include "console/ui/colores.h"
+#include "console/ui/entry_setup.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-#include "commands/execution.h"
-#include "platform/console_error.h"
-#include "platform/cp1252.h"
-#include "platform/integer_conversion.h"
-#include "reporting/return_messages.h"
-#include "reporting/status_texts.h"
+#include "common/console_error.h"
+#include "common/cp1252.h"
+#include "console/core/integer_conversion.h"
+#include "console/core/return_messages.h"
+#include "console/core/status_texts.h"
+#include "console/ui/execution.h"
 
 TEST(StrToInt, AcceptsWhatTheToolkitAccepts) {
     const struct {

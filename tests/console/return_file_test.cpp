@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/return_file_capture.h"
+#include "console/ui/return_file_capture.h"
 #include "tests/console/console_fixture.h"
 
 class RetornoTest : public ConsolaTest {

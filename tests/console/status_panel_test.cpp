@@ -1,5 +1,5 @@
 // The status panel as AnalizaEstado paints it after an accepted command.
-#include "platform/colores.h"
+#include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/ui/colores.h"
 #include "library/binding.h"
-#include "platform/colores.h"
 #include "tests/common/window_driver.h"
 
 class ConsolaEmulador : public ManejoVentana {

@@ -1,9 +1,9 @@
 // Amounts as typed become exact integers, and come back as the paper shows them.
-#include "emulator/amounts.h"
+#include "emulator/model/amounts.h"
 
 #include <gtest/gtest.h>
 
-#include "emulator/receipt_math.h"
+#include "emulator/model/receipt_math.h"
 
 namespace emulador {
 namespace {

@@ -1,7 +1,7 @@
 // The download file and its conversions: what is written reads back the
 // same, any change to it is caught by the checksum, and nothing half written
 // ever stands under the final name.
-#include "emulator/audit_roll_file.h"
+#include "emulator/output/audit_roll_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 // The dates and times the printer reads: the forms the console sends under
 // Spanish settings and the six digits of point-of-sale programs, and nothing
 // that could be read two ways.
-#include "emulator/date_forms.h"
+#include "emulator/model/date_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The names of the files that the audit-roll functions write and read: the
 // Windows names of point-of-sale programs and of the console's defaults land
 // in the printer's directory; a Linux path is taken as it is.
-#include "emulator/file_names.h"
+#include "emulator/output/file_names.h"
 
 #include <gtest/gtest.h>
 

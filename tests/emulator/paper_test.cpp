@@ -1,5 +1,5 @@
 // The paper is 48 columns wide, whatever is printed on it.
-#include "emulator/paper.h"
+#include "emulator/output/paper.h"
 
 #include <gtest/gtest.h>
 

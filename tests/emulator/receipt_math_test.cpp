@@ -1,6 +1,6 @@
 // The cents of a receipt: a subtotal's surcharge or discount is shared out
 // over the tax groups to the last cent, and the taxes follow the rate's kind.
-#include "emulator/receipt_math.h"
+#include "emulator/model/receipt_math.h"
 
 #include <gtest/gtest.h>
 

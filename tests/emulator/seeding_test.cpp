@@ -1,7 +1,7 @@
 // Long histories, made in seconds by the seeding seam: ten years of daily Z
 // reports read back, a roll too long to print, and a download whose memory
 // stays flat however long the roll grows.
-#include "emulator/seeding.h"
+#include "emulator/printer/seeding.h"
 
 #include <spawn.h>
 #include <sys/resource.h>

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/entry_setup.h"
-#include "commands/command_table.h"
+#include "common/cp1252.h"
+#include "console/core/command_table.h"
+#include "console/core/clock_defaults.h"
 #include "library/binding.h"
-#include "platform/cp1252.h"
 
 namespace {
 

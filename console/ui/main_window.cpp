@@ -1,0 +1,277 @@
+#include "console/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "console/core/catalogue.h"
+#include "console/core/status_texts.h"
+#include "console/ui/catalogue_tree.h"
+#include "console/ui/colores.h"
+#include "console/ui/config_dialog.h"
+#include "console/ui/fonts.h"
+#include "console/ui/message_box.h"
+#include "console/ui/return_file_viewer.h"
+#include "library/binding.h"
+
+// The logo is compiled into the static library; its registration must be
+// pulled in by name.
+static void registrarRecursos() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+// The dotted separators of the status panel.
+class LineaPunteada : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(clSilver, 1, Qt::DotLine));
+        p.drawLine(0, 0, width() - 1, 0);
+    }
+};
+
+template <typename W>
+W* crear(QWidget* parent, const char* nombre, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(nombre));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* etiqueta(QWidget* parent, const char* nombre, const QString& texto, int x, int y, bool negrita, int w = -1,
+                 int h = 13) {
+    auto* l = crear<QLabel>(parent, nombre, x, y, 0, h);
+    l->setFont(fuenteSans(negrita));
+    l->setText(texto);
+    l->resize(w > 0 ? w : l->sizeHint().width(), h);
+    return l;
+}
+
+QGroupBox* grupo(QWidget* parent, const char* nombre, const char* titulo, int x, int y, int w, int h) {
+    auto* g = crear<QGroupBox>(parent, nombre, x, y, w, h);
+    g->setTitle(QString::fromUtf8(titulo));
+    g->setFont(fuenteSans(true));
+    return g;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* nombre, int x, int y, int w, int h, const char* ayuda) {
+    auto* m = crear<QPlainTextEdit>(parent, nombre, x, y, w, h);
+    m->setFont(fuenteMono());
+    m->setToolTip(QString::fromUtf8(ayuda));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return m;
+}
+
+constexpr int kTopsEtiquetas[kRanuras] = {23, 63, 106, 148, 187, 226, 266, 305, 346, 386, 426};
+constexpr int kTopsEdiciones[kRanuras] = {37, 79, 122, 162, 201, 241, 281, 320, 361, 402, 442};
+
+}  // namespace
+
+void ArbolCatalogo::mousePressEvent(QMouseEvent* event) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ArbolCatalogo::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    emit click();
+}
+
+TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWindow(parent), api_(api) {
+    registrarRecursos();
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Aplicación de prueba de la impresora fiscal IF-40 TH Venezuela"));
+    setFont(fuenteSans());
+
+    auto* menu = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    menu->setObjectName(QStringLiteral("Configuracin1"));
+    Configuracinini1 = menu->addAction(QStringLiteral("Configuración FiscalVE32.ini"));
+    Configuracinini1->setObjectName(QStringLiteral("Configuracinini1"));
+    menu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Salir1 = menu->addAction(QStringLiteral("Salir"));
+    Salir1->setObjectName(QStringLiteral("Salir1"));
+    menuBar()->setObjectName(QStringLiteral("menuPrincipal"));
+
+    auto* cliente = new QWidget(this);
+    cliente->setObjectName(QStringLiteral("cliente"));
+    setCentralWidget(cliente);
+
+    etiqueta(cliente, "Label1", QStringLiteral("Funciones de la librería FiscalVE32.dll:"), 16, 16, true, 216);
+
+    treeView = crear<ArbolCatalogo>(cliente, "treeView", 16, 32, 393, 433);
+    treeView->setColumnCount(1);
+    treeView->setHeaderHidden(true);
+    treeView->setIndentation(19);
+    treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeView->setToolTip(QStringLiteral("Elige una función para ejecutar"));
+    construirCatalogo(treeView);
+
+    cmdRetorno = crear<QPushButton>(cliente, "cmdRetorno", 216, 472, 91, 25);
+    cmdRetorno->setText(QStringLiteral("Abrir Retorno.txt"));
+    cmdRetorno->setEnabled(false);
+
+    btnExecutar = crear<QPushButton>(cliente, "btnExecutar", 312, 472, 91, 25);
+    btnExecutar->setText(QStringLiteral("Ejecutar"));
+    btnExecutar->setFont(fuenteSans(true));
+    btnExecutar->setDefault(true);
+
+    auto* GroupBox1 = grupo(cliente, "GroupBox1", " Parámetros ", 416, 24, 241, 473);
+    for (int k = 0; k < kRanuras; ++k) {
+        const QByteArray n = QByteArray::number(k + 1);
+        parametros.lbl[k] = etiqueta(GroupBox1, ("lblPar" + n).constData(),
+                                     QStringLiteral("Parámetro %1").arg(k + 1, 2, 10, QLatin1Char('0')), 8,
+                                     kTopsEtiquetas[k], false, 225);
+        parametros.txt[k] = crear<QLineEdit>(GroupBox1, ("txtPar" + n).constData(), 8, kTopsEdiciones[k], 225, 21);
+        parametros.txt[k]->setFont(fuenteSans());
+        fijarColorFuente(parametros.lbl[k], clWindowText());
+    }
+
+    auto* GroupBox2 = grupo(cliente, "GroupBox2", " Situación de la Impresora Fiscal ", 664, 24, 337, 473);
+    estado.lblACK = etiqueta(GroupBox2, "lblACK", QStringLiteral("   ACK "), 280, 24, true, 41);
+    estado.lblNACK = etiqueta(GroupBox2, "lblNACK", QStringLiteral(" NACK "), 280, 40, true, 42);
+    for (QLabel* l : {estado.lblACK, estado.lblNACK}) {
+        fijarColorFondo(l, clWhite);
+        fijarColorFuente(l, clWindowText());
+    }
+    etiqueta(GroupBox2, "Label4", QStringLiteral("ST1"), 16, 56, true);
+    etiqueta(GroupBox2, "Label3", QStringLiteral("ST2"), 16, 216, true);
+    etiqueta(GroupBox2, "Label5", QStringLiteral("ST3"), 16, 376, true);
+    for (int bit = 7; bit >= 0; --bit) {
+        const QByteArray n = QByteArray::number(bit);
+        const int fila = 7 - bit;
+        estado.st1[bit] = etiqueta(GroupBox2, ("lblSt1Bit" + n).constData(), QString::fromUtf8(kCaptionsSt1[bit]), 16,
+                                   72 + 16 * fila, false);
+        estado.st2[bit] = etiqueta(GroupBox2, ("lblSt2Bit" + n).constData(), QString::fromUtf8(kCaptionsSt2[bit]), 16,
+                                   232 + 16 * fila, false);
+        fijarColorFuente(estado.st1[bit], clWindowText());
+        fijarColorFuente(estado.st2[bit], clWindowText());
+    }
+    crear<LineaPunteada>(GroupBox2, "Shape1", 16, 208, 305, 1);
+    crear<LineaPunteada>(GroupBox2, "Shape2", 16, 367, 305, 1);
+    estado.memoST3 = memo(GroupBox2, "memoST3", 16, 392, 305, 65, "Muestra la información del ST3");
+
+    auto* GroupBox3 = grupo(cliente, "GroupBox3", " Retorno de Información ", 16, 504, 641, 137);
+    memoRetorno = memo(GroupBox3, "memoRetorno", 16, 24, 609, 97, "Muestra el retorno de la impresora fiscal");
+    memoRetorno->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoRetorno->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* Image1 = crear<QLabel>(cliente, "Image1", 768, 528, 130, 97);
+    const QPixmap logo(QStringLiteral(":/logo.jpg"));
+    Image1->setPixmap(logo);
+    if (!logo.isNull()) Image1->resize(logo.size());
+
+    stsBar = new QStatusBar(this);
+    stsBar->setObjectName(QStringLiteral("stsBar"));
+    stsBar->setSizeGripEnabled(false);
+    stsBar->setFixedHeight(19);
+    setStatusBar(stsBar);
+    const int anchos[3] = {120, 120, 300};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(stsBar);
+        panel->setObjectName(QStringLiteral("stsBarPanel%1").arg(i));
+        panel->setFixedWidth(anchos[i]);
+        panel->setAlignment(i < 2 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        stsBar->addWidget(panel);
+        stsBarPanel[i] = panel;
+    }
+
+    // Tab order: the tree, Ejecutar, then the slots, the status and the return groups.
+    QWidget::setTabOrder(treeView, btnExecutar);
+    QWidget* anterior = btnExecutar;
+    for (QLineEdit* t : parametros.txt) QWidget::setTabOrder(anterior, t), anterior = t;
+    QWidget::setTabOrder(anterior, estado.memoST3);
+    QWidget::setTabOrder(estado.memoST3, memoRetorno);
+    QWidget::setTabOrder(memoRetorno, cmdRetorno);
+
+    cliente->setFixedSize(kAnchoCliente, kAltoCliente - 19);
+    setFixedSize(kAnchoCliente, kAltoCliente + menuBar()->sizeHint().height());
+
+    connect(treeView, &ArbolCatalogo::click, this, [this] { ejecutarManejador(this, [this] { treeViewClick(); }); });
+    connect(btnExecutar, &QPushButton::clicked, this,
+            [this] { ejecutarManejador(this, [this] { btnExecutarClick(); }); });
+    connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
+    connect(cmdRetorno, &QPushButton::clicked, this, [this] { ejecutarManejador(this, [] { ::cmdRetornoClick(); }); });
+
+    FormCreate();
+
+    frmArquivoIni = new TfrmArquivoIni(api_, this);
+    connect(Configuracinini1, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { frmArquivoIni->Configuracinini1Click(); }); });
+}
+
+void TfrmPrincipal::FormCreate() {
+    std::string version(9, ' ');
+    valores.iRetorno = api_->VersionDll(version.data());
+    stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
+    stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, clWhite);
+    setPalette(p);
+    setAutoFillBackground(true);
+    valores.iRetorno = api_->HabilitaInhabilitaRetornoExtendidoMFD("1");
+}
+
+Consola TfrmPrincipal::consola() {
+    Consola c;
+    c.ventana = this;
+    c.api = api_;
+    c.valores = &valores;
+    c.treeView = treeView;
+    c.btnExecutar = btnExecutar;
+    c.cmdRetorno = cmdRetorno;
+    c.memoRetorno = memoRetorno;
+    c.stsBarPanel2 = stsBarPanel[2];
+    c.parametros = parametros;
+    c.estado = estado;
+    return c;
+}
+
+void TfrmPrincipal::treeViewClick() {
+    const QString nodo = nodoSeleccionado(treeView);
+    if (!nodo.isNull()) configurarEntrada(parametros, nodo, reloj);
+}
+
+void TfrmPrincipal::btnExecutarClick() {
+    ::btnExecutarClick(consola());
+}
+
+void TfrmPrincipal::Salir1Click() {
+    close();
+}
+
+void TfrmPrincipal::keyPressEvent(QKeyEvent* event) {
+    // The window's default button: Enter from any control that does not use
+    // it itself (a slot, the tree) presses Ejecutar.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnExecutar->isEnabled()) {
+        btnExecutar->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,77 @@
+// The console's one main window. It builds the controls with their names,
+// positions and looks, and hands every event to the free routines of the
+// catalogue, the execution cycle and the status panel.
+#pragma once
+
+#include <QMainWindow>
+#include <QTreeWidget>
+#include <array>
+
+#include "console/core/console_values.h"
+#include "console/ui/execution.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class TfrmArquivoIni;
+struct FiscalVE32;
+
+// The catalogue tree. Its click runs on every mouse release anywhere in it,
+// the expand buttons and the empty area included, after the selection moved.
+// A press in the empty area keeps the selection, as the operator's tree
+// always did, so such a click sets the selected entry up anew.
+class ArbolCatalogo : public QTreeWidget {
+    Q_OBJECT
+  public:
+    using QTreeWidget::QTreeWidget;
+  signals:
+    void click();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TfrmPrincipal : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TfrmPrincipal(const FiscalVE32* api, QWidget* parent = nullptr);
+
+    // Handlers, public so that tests can run them as a click would.
+    void treeViewClick();
+    void btnExecutarClick();
+    void Salir1Click();
+
+    ValoresConsola valores;
+    RelojConsola reloj;
+
+    ArbolCatalogo* treeView = nullptr;
+    QPushButton* btnExecutar = nullptr;
+    QPushButton* cmdRetorno = nullptr;
+    QPlainTextEdit* memoRetorno = nullptr;
+    Parametros parametros;
+    PanelEstado estado;
+    QStatusBar* stsBar = nullptr;
+    std::array<QLabel*, 3> stsBarPanel{};
+    QAction* Configuracinini1 = nullptr;
+    QAction* Salir1 = nullptr;
+    TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FormCreate();
+    Consola consola();
+
+    const FiscalVE32* api_;
+};
+
+// Client size of the window, below its menu bar.
+inline constexpr int kAnchoCliente = 1017;
+inline constexpr int kAltoCliente = 672;

@@ -1,0 +1,254 @@
+#include "emulator/api/boundary.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "emulator/model/clock.h"
+#include "emulator/model/settings.h"
+#include "emulator/model/text_rules.h"
+#include "emulator/output/output_files.h"
+#include "emulator/store/store.h"
+
+namespace emulador {
+namespace {
+
+struct Biblioteca {
+    std::mutex mutex;
+    std::optional<Configuracion> configuracion;
+    std::unique_ptr<Almacen> almacen;
+    bool extendido = false;
+    Estado ultimo;
+};
+
+Biblioteca& biblioteca() {
+    static Biblioteca* b = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
+    return *b;
+}
+
+// "COM1".."COMn" are /dev/ttyS0.., "USB" is /dev/ttyUSB0, a path is itself.
+std::string dispositivoDe(const std::string& puerta) {
+    const std::string p = minusculas(sinBlancos(puerta));
+    if (p == "usb") return "/dev/ttyUSB0";
+    if (p.size() > 3 && p.starts_with("com") && p.find_first_not_of("0123456789", 3) == std::string::npos) {
+        const long n = std::strtol(p.c_str() + 3, nullptr, 10);
+        if (n >= 1 && n <= 256) return "/dev/ttyS" + std::to_string(n - 1);
+    }
+    if (puerta.starts_with('/')) return puerta;
+    return {};
+}
+
+// Without the emulator no printer answers here: -5 when even the port cannot
+// be opened, -6 when it can but nothing speaks on it.
+int32_t sinEmulador(const std::string& puerta) {
+    const std::string dispositivo = dispositivoDe(puerta);
+    if (dispositivo.empty()) return -5;
+    const int fd = ::open(dispositivo.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -5;
+    ::close(fd);
+    return -6;
+}
+
+const Configuracion& configuracion(Biblioteca& b) {
+    if (!b.configuracion || !b.configuracion->encontrada) {
+        b.configuracion = leeConfiguracion();
+        b.almacen.reset();
+    }
+    return *b.configuracion;
+}
+
+void registra(const Configuracion& c, const std::string& linea) {
+    if (c.log && !c.directorio.empty()) agregaAArchivo(c.directorio + kArchivoLog, linea);
+}
+
+Condiciones condicionesSinMemoria(const Fallas& fallas) {
+    Condiciones c;
+    c.sinPapel = fallas.papel == EstadoPapel::Agotado;
+    c.pocoPapel = fallas.papel == EstadoPapel::Poco;
+    c.errorReloj = fallas.errorReloj;
+    return c;
+}
+
+std::string textoPapel(const std::vector<LineaImpresa>& lineas) {
+    std::string texto;
+    for (const LineaImpresa& l : lineas) texto += l.texto + "\n";
+    return texto;
+}
+
+// A call that reads or changes the printer's memory.
+int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char* funcion,
+                         const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
+                         const std::vector<Salida>& salidas) {
+    const bool orden = clase == Clase::Orden;
+    Contexto contexto;
+    Estado estado;
+    int32_t retorno = 1;
+    try {
+        if (!b.almacen) {
+            // Should this be the printer's first start, it is installed now.
+            IdentidadInicial inicial = config.identidad;
+            inicial.identidad.instalada = comoTexto(relojImpresora(config.fallas.desfaseReloj));
+            b.almacen = std::make_unique<Almacen>(config.directorio, inicial);
+        }
+        Almacen& almacen = *b.almacen;
+        try {
+            almacen.comienza(orden);
+        } catch (const AlmacenOcupado&) {
+            // Another process holds the printer past the busy timeout: it answers, busy.
+            estado = componeEstado(Motivo::ImpresoraOcupada, condicionesSinMemoria(config.fallas), b.extendido);
+            b.ultimo = estado;
+            registra(config, lineaDeLlamada(funcion, argumentos, 1, &estado, {}));
+            return 1;
+        }
+        Papel papel;
+        Impresora impresora(almacen, config.fallas, papel);
+        contexto.impresora = &impresora;
+        contexto.directorio = config.directorio;
+        const Condiciones antes = impresora.condiciones();
+        Motivo motivo = Motivo::Ninguno;
+        try {
+            for (const Salida& s : salidas)
+                if (!s.buffer) parametroInvalido();
+            operacion(contexto);
+        } catch (const Rechazo& r) {
+            retorno = r.retorno;
+            motivo = r.motivo;
+        }
+        const bool aceptada = retorno == 1 && motivo == Motivo::Ninguno;
+        if (aceptada && orden) almacen.agregaCinta(papel.lineas(), impresora.momento());
+        estado = componeEstado(motivo, aceptada ? impresora.condiciones() : antes, b.extendido);
+        const bool estadoEscrito = reemplazaArchivo(config.directorio + kArchivoEstado,
+                                                    estadoEnPalabras(funcion, impresora.momento(), estado));
+        if (aceptada && !estadoEscrito) {
+            almacen.deshace();
+            registra(config, lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoEstado));
+            registra(config, lineaDeLlamada(funcion, argumentos, -8, nullptr, {}));
+            return -8;
+        }
+        if (aceptada)
+            almacen.confirma();
+        else
+            almacen.deshace();
+        if (aceptada && orden && !papel.lineas().empty() &&
+            !agregaAArchivo(config.directorio + kArchivoPapel, textoPapel(papel.lineas())))
+            registra(config, lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoPapel));
+    } catch (const std::exception& e) {
+        // The memory could not be read or written, or the model failed: the
+        // transaction is rolled back, nothing was done, and the store is
+        // opened afresh at the next call, checked again.
+        b.almacen.reset();
+        estado = componeEstado(Motivo::ErrorMemoriaTrabajo, condicionesSinMemoria(config.fallas), b.extendido);
+        b.ultimo = estado;
+        reemplazaArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
+        registra(config,
+                 lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")"));
+        registra(config, lineaDeLlamada(funcion, argumentos, -1, &estado, {}));
+        return -1;
+    }
+    b.ultimo = estado;
+    const bool conRespuesta = retorno == 1 && estado.ack == kAck;
+    if (conRespuesta) {
+        for (std::size_t i = 0; i < salidas.size() && i < contexto.respuestas.size(); ++i)
+            escribeRespuesta(salidas[i].buffer, salidas[i].ancho, contexto.respuestas[i]);
+    }
+    registra(config, lineaDeLlamada(funcion, argumentos, retorno, &estado,
+                                    conRespuesta ? contexto.respuestas : std::vector<std::string>{}));
+    return retorno;
+}
+
+}  // namespace
+
+void escribeRespuesta(char* buffer, std::size_t ancho, const std::string& respuesta) {
+    const std::size_t n = std::min(ancho, respuesta.size());
+    std::memcpy(buffer, respuesta.data(), n);
+    buffer[n] = '\0';
+}
+
+int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
+                const std::vector<Salida>& salidas) {
+    Biblioteca& b = biblioteca();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    try {
+        if (clase == Clase::Libreria) {
+            Contexto contexto;
+            for (const Salida& s : salidas)
+                if (!s.buffer) return -2;
+            operacion(contexto);
+            for (std::size_t i = 0; i < salidas.size() && i < contexto.respuestas.size(); ++i)
+                escribeRespuesta(salidas[i].buffer, salidas[i].ancho, contexto.respuestas[i]);
+            if (b.configuracion)
+                registra(*b.configuracion, lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas));
+            return 1;
+        }
+        const Configuracion& config = configuracion(b);
+        if (!config.encontrada) return -4;
+        if (config.fallas.demoraMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(config.fallas.demoraMs));
+        auto termina = [&](int32_t retorno) {
+            registra(config, lineaDeLlamada(funcion, argumentos, retorno, nullptr, {}));
+            return retorno;
+        };
+        if (!config.emulador) return termina(sinEmulador(config.puerta));
+        if (config.fallas.apagada) return termina(-6);
+        if (clase == Clase::Interruptor || clase == Clase::Estado) {
+            Contexto contexto;
+            try {
+                operacion(contexto);
+            } catch (const Rechazo& r) {
+                return termina(r.retorno);
+            }
+            if (clase == Clase::Estado) {
+                const Estado& e = contexto.valores;
+                registra(config, lineaDeLlamada(funcion, argumentos, 1, &e, {}));
+                return 1;
+            }
+            return termina(1);
+        }
+        // The printer's answers go to files in that directory; it is never made up.
+        if (!esDirectorio(config.directorio)) return -8;
+        return atiendeImpresora(b, config, funcion, argumentos, clase, operacion, salidas);
+    } catch (const std::exception& e) {
+        if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion, e.what()));
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t recarga() {
+    Biblioteca& b = biblioteca();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    try {
+        b.configuracion = leeConfiguracion();
+        b.almacen.reset();
+        const Configuracion& config = *b.configuracion;
+        if (!config.encontrada) return -4;
+        int32_t retorno = 1;
+        if (!config.emulador)
+            retorno = sinEmulador(config.puerta);
+        else if (config.fallas.apagada)
+            retorno = -6;
+        registra(config, lineaDeLlamada("FiscalVE_ReloadINIFile", {}, retorno, nullptr, {}));
+        return retorno;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool retornoExtendido() {
+    return biblioteca().extendido;
+}
+void fijaRetornoExtendido(bool activo) {
+    biblioteca().extendido = activo;
+}
+Estado ultimoEstado() {
+    return biblioteca().ultimo;
+}
+
+}  // namespace emulador

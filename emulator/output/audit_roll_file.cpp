@@ -1,0 +1,285 @@
+#include "emulator/output/audit_roll_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "common/cp1252.h"
+#include "emulator/model/amounts.h"
+#include "emulator/model/date_forms.h"
+
+namespace emulador {
+namespace {
+
+constexpr std::size_t kBuffer = 64 * 1024;
+// Far longer than any line this library writes; a longer one is not ours.
+constexpr std::size_t kRenglonMaximo = 16 * 1024;
+
+constexpr std::array<uint32_t, 256> tablaCrc() {
+    std::array<uint32_t, 256> tabla{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        tabla[i] = c;
+    }
+    return tabla;
+}
+constexpr std::array<uint32_t, 256> kTablaCrc = tablaCrc();
+
+std::string hex8(uint32_t valor) {
+    static const char kDigitos[] = "0123456789abcdef";
+    std::string texto(8, '0');
+    for (int i = 7; i >= 0; --i, valor >>= 4) texto[static_cast<std::size_t>(i)] = kDigitos[valor & 0xF];
+    return texto;
+}
+
+// A line of the roll holds no line break, whatever reached the store.
+std::string sinSaltos(std::string_view texto) {
+    std::string limpio(texto);
+    for (char& c : limpio)
+        if (c == '\n' || c == '\r') c = ' ';
+    return limpio;
+}
+
+bool soloDigitos(std::string_view texto) {
+    if (texto.empty()) return false;
+    for (const char c : texto)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+uint32_t crc32(uint32_t crc, std::string_view datos) {
+    crc = ~crc;
+    for (const char c : datos) crc = kTablaCrc[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+ArchivoNuevo::ArchivoNuevo(std::string destino) : destino_(std::move(destino)) {
+    static std::atomic<unsigned> secuencia{0};
+    temporal_ = destino_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(secuencia.fetch_add(1));
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    buffer_.reserve(kBuffer);
+}
+
+ArchivoNuevo::~ArchivoNuevo() {
+    descarta();
+}
+
+void ArchivoNuevo::escribe(std::string_view datos) {
+    if (fd_ < 0 || fallo_) return;
+    buffer_.append(datos);
+    if (buffer_.size() >= kBuffer) vacia();
+}
+
+void ArchivoNuevo::vacia() {
+    std::string_view resto = buffer_;
+    while (!resto.empty() && !fallo_) {
+        const ssize_t n = ::write(fd_, resto.data(), resto.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            fallo_ = true;
+        else
+            resto.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+}
+
+bool ArchivoNuevo::confirma() {
+    if (fd_ < 0) return false;
+    vacia();
+    const bool sincronizado = !fallo_ && ::fsync(fd_) == 0;
+    const bool cerrado = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!sincronizado || !cerrado || std::rename(temporal_.c_str(), destino_.c_str()) != 0) {
+        ::unlink(temporal_.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ArchivoNuevo::descarta() noexcept {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporal_.c_str());
+}
+
+EscritorCinta::EscritorCinta(ArchivoNuevo& archivo, const CabeceraCinta& c) : archivo_(archivo) {
+    escribe(std::string(kMarcaCinta) + "\n");
+    escribe("SERIAL " + c.serial + "\n");
+    escribe("SERIAL_MEMORIA " + c.serialMemoria + "\n");
+    escribe("USUARIO " + std::to_string(c.usuario) + "\n");
+    escribe("SELECCION " + c.seleccion + "\n");
+    escribe("GENERADO " + c.generado + "\n");
+}
+
+void EscritorCinta::escribe(std::string_view texto) {
+    crc_ = crc32(crc_, texto);
+    archivo_.escribe(texto);
+}
+
+void EscritorCinta::linea(const LineaCinta& l) {
+    renglon_.assign("L\t");
+    renglon_ += std::to_string(l.linea);
+    renglon_ += '\t';
+    renglon_ += ceros(l.coo, 6);
+    renglon_ += '\t';
+    renglon_ += l.momento;
+    renglon_ += '\t';
+    renglon_ += sinSaltos(l.texto);
+    renglon_ += '\n';
+    escribe(renglon_);
+    ++lineas_;
+}
+
+void EscritorCinta::termina() {
+    archivo_.escribe("FIN " + std::to_string(lineas_) + " " + hex8(crc_) + "\n");
+}
+
+LectorCinta::LectorCinta(const std::string& ruta) : f_(std::fopen(ruta.c_str(), "rbe")) {}
+
+LectorCinta::~LectorCinta() {
+    if (f_) std::fclose(f_);
+}
+
+bool LectorCinta::leeRenglon(bool cuentaEnCrc) {
+    renglon_.clear();
+    int c;
+    while ((c = std::getc(f_)) != EOF) {
+        if (c == '\n') {
+            if (cuentaEnCrc) {
+                crc_ = crc32(crc_, renglon_);
+                crc_ = crc32(crc_, "\n");
+            }
+            return true;
+        }
+        if (renglon_.size() >= kRenglonMaximo) return false;
+        renglon_ += static_cast<char>(c);
+    }
+    return false;  // a last line without its LF is not ours either
+}
+
+bool LectorCinta::leeCabecera(CabeceraCinta& c) {
+    if (!f_) return false;
+    if (!leeRenglon(true) || renglon_ != kMarcaCinta) return false;
+    const std::array<std::pair<const char*, std::string*>, 5> campos = {{
+        {"SERIAL ", &c.serial},
+        {"SERIAL_MEMORIA ", &c.serialMemoria},
+        {"USUARIO ", nullptr},
+        {"SELECCION ", &c.seleccion},
+        {"GENERADO ", &c.generado},
+    }};
+    for (const auto& [clave, valor] : campos) {
+        if (!leeRenglon(true) || !renglon_.starts_with(clave)) return false;
+        const std::string resto = renglon_.substr(std::strlen(clave));
+        if (valor) {
+            *valor = resto;
+        } else {
+            if (!soloDigitos(resto) || resto.size() > 9) return false;
+            c.usuario = std::stoll(resto);
+        }
+    }
+    return true;
+}
+
+LectorCinta::Resultado LectorCinta::siguiente(LineaCinta& l) {
+    if (!f_) return Resultado::Danado;
+    const uint32_t crcAntes = crc_;
+    if (!leeRenglon(true)) return Resultado::Danado;
+    if (renglon_.starts_with("FIN ")) {
+        const std::string esperado = "FIN " + std::to_string(lineas_) + " " + hex8(crcAntes);
+        if (renglon_ != esperado || std::getc(f_) != EOF) return Resultado::Danado;
+        return Resultado::Fin;
+    }
+    // L <TAB> line <TAB> COO <TAB> moment <TAB> text
+    if (!renglon_.starts_with("L\t")) return Resultado::Danado;
+    std::size_t campos[3];
+    std::size_t desde = 2;
+    for (std::size_t& fin : campos) {
+        fin = renglon_.find('\t', desde);
+        if (fin == std::string::npos) return Resultado::Danado;
+        desde = fin + 1;
+    }
+    const std::string_view r = renglon_;
+    const std::string_view numero = r.substr(2, campos[0] - 2);
+    const std::string_view coo = r.substr(campos[0] + 1, campos[1] - campos[0] - 1);
+    const std::string_view momento = r.substr(campos[1] + 1, campos[2] - campos[1] - 1);
+    if (!soloDigitos(numero) || numero.size() > 18 || !soloDigitos(coo) || coo.size() != 6 || momento.size() != 19 ||
+        !fechaDe(momento))
+        return Resultado::Danado;
+    l.linea = std::stoll(std::string(numero));
+    l.coo = std::stoll(std::string(coo));
+    l.momento = std::string(momento);
+    l.texto = std::string(r.substr(campos[2] + 1));  // the rest of the line, whatever it holds
+    ++lineas_;
+    return Resultado::Linea;
+}
+
+EscritorConversion::EscritorConversion(ArchivoNuevo& archivo, FormatoTexto formato)
+    : archivo_(archivo), formato_(formato) {
+    if (formato_ == FormatoTexto::Rtf)
+        archivo_.escribe(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\n"
+            "{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
+            "\\f0\\fs18\n");
+}
+
+void EscritorConversion::renglon(std::string_view texto, bool negrita) {
+    if (formato_ == FormatoTexto::Txt) {
+        archivo_.escribe(texto);
+        archivo_.escribe("\n");
+        return;
+    }
+    std::string rtf;
+    rtf.reserve(texto.size() + 16);
+    if (negrita) rtf += "{\\b ";
+    for (const char ch : texto) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ch == '\\' || ch == '{' || ch == '}') {
+            rtf += '\\';
+            rtf += ch;
+        } else if (c >= 0x80 || c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            rtf += "\\'";
+            rtf += kHex[c >> 4];
+            rtf += kHex[c & 0xF];
+        } else {
+            rtf += ch;
+        }
+    }
+    if (negrita) rtf += "}";
+    rtf += "\\par\n";
+    archivo_.escribe(rtf);
+}
+
+void EscritorConversion::cabecera(const CabeceraCinta& origen, const std::string& seleccion) {
+    const std::string separador(48, '=');
+    renglon(cp1252::fromUtf8("ROLLO DE AUDITORÍA"), true);
+    renglon("IMPRESORA: " + origen.serial);
+    renglon(cp1252::fromUtf8("MEMORIA DE AUDITORÍA: ") + origen.serialMemoria);
+    renglon("USUARIO: " + std::to_string(origen.usuario));
+    renglon(cp1252::fromUtf8("SELECCIÓN: ") + seleccion);
+    std::string generado = origen.generado;
+    if (const auto f = fechaDe(generado); f && generado.size() >= 19) generado = fechaImpresa(*f) + generado.substr(10);
+    renglon("DESCARGADO: " + generado);
+    renglon(separador);
+}
+
+void EscritorConversion::linea(std::string_view texto) {
+    renglon(texto);
+    ++lineas_;
+}
+
+void EscritorConversion::termina() {
+    renglon(std::string(48, '='));
+    renglon(cp1252::fromUtf8("LÍNEAS: ") + std::to_string(lineas_));
+    if (formato_ == FormatoTexto::Rtf) archivo_.escribe("}\n");
+}
+
+}  // namespace emulador

@@ -1,0 +1,200 @@
+// The audit roll, every line the printer ever printed: downloaded into a file
+// of our own format, converted from such a file to TXT or RTF, or printed
+// again on the paper. A part of it is chosen by the download type: "0" the
+// whole roll, "1" the days between two dates, "2" the documents between two
+// COO numbers.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "common/cp1252.h"
+#include "common/ruta_archivo_ini.h"
+#include "emulator/model/date_forms.h"
+#include "emulator/model/text_rules.h"
+#include "emulator/output/audit_roll_file.h"
+#include "emulator/output/file_names.h"
+#include "emulator/output/output_files.h"
+#include "emulator/printer/printer.h"
+
+namespace emulador {
+namespace {
+
+// The printer has had one owner since it was installed: user number 1.
+constexpr int64_t kUsuario = 1;
+// A print longer than this is refused (ST3 214): download it instead.
+constexpr int64_t kMaximoImpresion = 10000;
+
+struct Seleccion {
+    FiltroCinta filtro;
+    std::string clave;        // as the download file names it
+    std::string descripcion;  // as the paper and the conversions show it
+};
+
+char tipoDe(std::string_view tipo) {
+    const std::string_view t = sinBlancos(tipo);
+    if (t != "0" && t != "1" && t != "2") parametroInvalido();
+    return t.front();
+}
+
+int64_t usuarioDe(std::string_view usuario) {
+    const Numero n = leeEntero(usuario, 4);
+    exigeNumero(n);
+    if (n.valor == 0) parametroInvalido();
+    return n.valor;
+}
+
+Seleccion seleccionDe(char tipo, std::string_view inicial, std::string_view final) {
+    Seleccion s;
+    if (tipo == '0') {
+        s.clave = "TODO";
+        s.descripcion = "TODO EL ROLLO";
+    } else if (tipo == '1') {
+        const std::optional<Fecha> desde = leeFecha(inicial);
+        if (!desde) rechaza(Motivo::FechaInicialNoValida);
+        const std::optional<Fecha> hasta = leeFecha(final);
+        if (!hasta || comoTexto(*hasta) < comoTexto(*desde)) rechaza(Motivo::FechaFinalNoValida);
+        s.filtro.tipo = FiltroCinta::Tipo::Fechas;
+        s.filtro.desde = comoTexto(*desde);
+        s.filtro.hasta = comoTexto(*hasta) + "~";  // after every moment of the last day
+        s.clave = "FECHAS " + comoTexto(*desde) + " " + comoTexto(*hasta);
+        s.descripcion = "FECHAS " + fechaImpresa(*desde) + " A " + fechaImpresa(*hasta);
+    } else {
+        const Numero desde = leeEntero(inicial, 6);
+        const Numero hasta = leeEntero(final, 6);
+        if (desde.error != ErrorNumero::Ninguno || hasta.error != ErrorNumero::Ninguno || desde.valor == 0 ||
+            hasta.valor < desde.valor)
+            rechaza(Motivo::IntervaloNoValido);
+        s.filtro.tipo = FiltroCinta::Tipo::Coo;
+        s.filtro.cooDesde = desde.valor;
+        s.filtro.cooHasta = hasta.valor;
+        s.clave = "COO " + ceros(desde.valor, 6) + " " + ceros(hasta.valor, 6);
+        s.descripcion = "COO " + ceros(desde.valor, 6) + " A " + ceros(hasta.valor, 6);
+    }
+    return s;
+}
+
+// The arguments every audit-roll function shares: malformed ones are -2,
+// ranges that cannot be read are refused by the printer, and another user
+// than the printer's has nothing on its roll.
+Seleccion leeSeleccion(std::string_view tipo, std::string_view inicial, std::string_view final,
+                       std::string_view usuario) {
+    const char t = tipoDe(tipo);
+    const int64_t u = usuarioDe(usuario);
+    Seleccion s = seleccionDe(t, inicial, final);
+    if (u != kUsuario) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
+    return s;
+}
+
+bool coincide(const FiltroCinta& f, const LineaCinta& l) {
+    switch (f.tipo) {
+        case FiltroCinta::Tipo::Fechas:
+            return l.momento >= f.desde && l.momento < f.hasta;
+        case FiltroCinta::Tipo::Coo:
+            return l.coo >= f.cooDesde && l.coo <= f.cooHasta;
+        case FiltroCinta::Tipo::Todo:
+            break;
+    }
+    return true;
+}
+
+std::string rutaArgumento(std::string_view nombre, const std::string& directorio) {
+    const std::optional<std::string> ruta = rutaDeArchivo(nombre, directorio);
+    if (!ruta) parametroInvalido();
+    return *ruta;
+}
+
+// The same file: the same path once links and dots are resolved, or the
+// same inode.
+bool mismoArchivo(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ea, eb;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
+    if (!ea && !eb && ca == cb) return true;
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A file this library writes may be named by mistake: the printer's memory
+// and its journal, its other files, the configuration. Replacing one of them
+// with a download would lose it.
+std::string destinoPermitido(std::string_view nombre, const std::string& directorio) {
+    const std::string ruta = rutaArgumento(nombre, directorio);
+    const std::string db = directorio + Almacen::kArchivo;
+    for (const std::string& propio :
+         {db, db + "-wal", db + "-shm", db + "-journal", directorio + kArchivoEstado, directorio + kArchivoRetorno,
+          directorio + kArchivoPapel, directorio + kArchivoLog, RutaArchivoIni()})
+        if (mismoArchivo(ruta, propio)) parametroInvalido();
+    return ruta;
+}
+
+}  // namespace
+
+void Impresora::descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
+                              std::string_view final, std::string_view usuario, const std::string& directorio) {
+    const std::string ruta = destinoPermitido(archivo, directorio);
+    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
+    ArchivoNuevo destino(ruta);
+    if (!destino.abierto()) parametroInvalido();
+    const Identidad id = almacen_.identidad();
+    EscritorCinta escritor(destino, {id.serial, id.serialMemoria, kUsuario, s.clave, momento_});
+    almacen_.recorreCinta(s.filtro, [&](const LineaCinta& linea) { escritor.linea(linea); });
+    if (escritor.lineas() == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
+    escritor.termina();
+    if (!destino.confirma()) parametroInvalido();
+}
+
+void Impresora::convierteCinta(std::string_view origen, std::string_view destino, std::string_view formato,
+                               std::string_view tipo, std::string_view inicial, std::string_view final,
+                               std::string_view usuario, const std::string& directorio) {
+    const std::string rutaOrigen = rutaArgumento(origen, directorio);
+    const std::string rutaDestino = destinoPermitido(destino, directorio);
+    // "2" asks for a Microsoft Access database, which this library does not write.
+    const std::string_view f = sinBlancos(formato);
+    if (f != "0" && f != "1") parametroInvalido();
+    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
+    // Converting a file onto itself would lose the download.
+    if (mismoArchivo(rutaOrigen, rutaDestino)) parametroInvalido();
+
+    LectorCinta lector(rutaOrigen);
+    CabeceraCinta cabecera;
+    if (!lector.leeCabecera(cabecera)) parametroInvalido();
+    ArchivoNuevo salida(rutaDestino);
+    if (!salida.abierto()) parametroInvalido();
+    EscritorConversion conversion(salida, f == "0" ? FormatoTexto::Txt : FormatoTexto::Rtf);
+    conversion.cabecera(cabecera, s.descripcion);
+    LineaCinta linea;
+    for (;;) {
+        const LectorCinta::Resultado r = lector.siguiente(linea);
+        if (r == LectorCinta::Resultado::Fin) break;
+        // A file changed or cut after its download: nothing of it is trusted.
+        if (r == LectorCinta::Resultado::Danado) parametroInvalido();
+        if (coincide(s.filtro, linea)) conversion.linea(linea.texto);
+    }
+    if (conversion.lineas() == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
+    conversion.termina();
+    if (!salida.confirma()) parametroInvalido();
+}
+
+void Impresora::imprimeCinta(std::string_view tipo, std::string_view inicial, std::string_view final,
+                             std::string_view usuario) {
+    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
+    sinDocumentoAbierto();
+    puedeImprimir();
+    const int64_t lineas = almacen_.cuentaCinta(s.filtro, kMaximoImpresion + 1);
+    if (lineas == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
+    if (lineas > kMaximoImpresion) rechaza(Motivo::IntervaloNoValido);
+    const Documento d = nuevoDocumento({.tipo = TipoDocumento::CintaDetalle, .estado = EstadoDocumento::Cerrado});
+    almacen_.guarda(contadores_);
+    imprimeCabecera(d, "CINTA DETALLE");
+    papel_.linea(s.descripcion);
+    papel_.separador();
+    almacen_.recorreCinta(s.filtro, [&](const LineaCinta& linea) { papel_.linea(linea.texto); });
+    papel_.separador();
+    papel_.columnas(cp1252::fromUtf8("LÍNEAS"), std::to_string(lineas));
+    imprimePie();
+}
+
+}  // namespace emulador

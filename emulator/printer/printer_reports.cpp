@@ -1,0 +1,296 @@
+// The fiscal reports: the X reading of the day so far, the readings of the
+// fiscal memory over a range of Z reports, and the Z report, which closes the
+// day: it appends the day's record to the fiscal memory, prints it, starts a
+// new day with its totals at zero, and may set the printer's clock.
+//
+// The serial forms print nothing: they write the report's text, the same
+// lines the paper would show but for the COO, to "Retorno.txt".
+#include <algorithm>
+
+#include "common/cp1252.h"
+#include "emulator/model/amounts.h"
+#include "emulator/model/date_forms.h"
+#include "emulator/model/text_rules.h"
+#include "emulator/output/output_files.h"
+#include "emulator/printer/printer.h"
+
+namespace emulador {
+namespace {
+
+std::string u(const char* utf8) {
+    return cp1252::fromUtf8(utf8);
+}
+
+// Everything the X and Z reports show about a day.
+struct DatosDia {
+    TotalesDia totales;
+    MovimientosCaja caja;
+    std::array<Alicuota, kMaxAlicuotas> alicuotas{};  // indice 0: not programmed
+    std::array<std::string, kMaxFormasPago> formas;
+    std::array<std::string, kMaxTotalizadoresNoFiscales> totalizadores;
+    std::string fechaMovimiento;  // "AAAA-MM-DD", empty without movement
+    int64_t cooInicial = 0;
+    int64_t ultimaFactura = 0;
+    int64_t ultimaNota = 0;
+    Centimos granTotal = 0;
+    Centimos granTotalNotas = 0;
+};
+
+DatosDia datosDelDia(Almacen& almacen, const Contadores& c) {
+    DatosDia d;
+    d.totales = almacen.totalesDia(c.jornada());
+    d.caja = almacen.movimientosCaja(c.jornada());
+    for (const Alicuota& a : almacen.alicuotas()) d.alicuotas[static_cast<std::size_t>(a.indice - 1)] = a;
+    for (const FormaPago& f : almacen.formasPago()) d.formas[static_cast<std::size_t>(f.indice - 1)] = f.descripcion;
+    for (const Rotulo& r : almacen.rotulos(TablaRotulos::TotalizadoresNoFiscales))
+        d.totalizadores[static_cast<std::size_t>(r.indice - 1)] = r.descripcion;
+    d.fechaMovimiento = c.fechaMovimiento;
+    d.cooInicial = almacen.primerCoo(c.jornada()).value_or(0);
+    d.ultimaFactura = c.facturas;
+    d.ultimaNota = c.notasCredito;
+    d.granTotal = c.granTotal;
+    d.granTotalNotas = c.granTotalNotas;
+    return d;
+}
+
+std::string fechaDeTexto(const std::string& fecha) {
+    const auto f = fechaDe(fecha);
+    return f ? fechaImpresa(*f) : fecha;
+}
+
+Centimos ventaNeta(const TotalesDia& t) {
+    return t.ventaBruta - t.cancelados - t.descuentos;
+}
+
+Centimos impuestoTotal(const TotalesDia& t) {
+    Centimos suma = 0;
+    for (const TotalGrupo& g : t.tasas) suma += g.impuesto;
+    return suma;
+}
+
+std::string nombreTasa(const Alicuota& a) {
+    return "T" + ceros(a.indice, 2) + " (" + formateaDecimal(a.tasa, 2) + "%)";
+}
+
+// The head of a report that is not printed: no COO, the moment it was asked.
+void cabeceraSerial(Papel& hoja, const Identidad& id, std::string_view titulo, const Momento& ahora) {
+    for (const std::string& linea : id.cliche) hoja.centrado(linea);
+    hoja.separador();
+    hoja.centrado(titulo);
+    hoja.columnas("SERIAL: " + id.serial, fechaImpresa(ahora) + " " + horaImpresa(ahora));
+    hoja.separador();
+}
+
+void cuerpoDelDia(Papel& p, const DatosDia& d) {
+    const TotalesDia& t = d.totales;
+    p.columnas("MOVIMIENTO:", d.fechaMovimiento.empty() ? "SIN MOVIMIENTO" : fechaDeTexto(d.fechaMovimiento));
+    p.columnas("COO INICIAL:", ceros(d.cooInicial, 6));
+    p.separador();
+    p.columnas("VENTA BRUTA", formateaMonto(t.ventaBruta));
+    p.columnas("CANCELAMIENTOS", formateaMonto(-t.cancelados));
+    p.columnas("DESCUENTOS", formateaMonto(-t.descuentos));
+    p.columnas("VENTA NETA", formateaMonto(ventaNeta(t)));
+    p.columnas("RECARGOS", formateaMonto(t.agregados));
+    p.separador();
+    for (std::size_t i = 0; i < d.alicuotas.size(); ++i) {
+        if (d.alicuotas[i].indice == 0) continue;
+        p.columnas("BI " + nombreTasa(d.alicuotas[i]), formateaMonto(t.tasas[i].base));
+        p.columnas("IVA " + nombreTasa(d.alicuotas[i]), formateaMonto(t.tasas[i].impuesto));
+    }
+    p.columnas(u("SUSTITUCIÓN TRIBUTARIA (F)"), formateaMonto(t.sustitucion));
+    p.columnas("EXENTO (E)", formateaMonto(t.exento));
+    p.columnas("NO SUJETO (N)", formateaMonto(t.noSujeto));
+    p.columnas("TOTAL IVA", formateaMonto(impuestoTotal(t)));
+    p.separador();
+    p.columnas("FACTURAS", std::to_string(t.facturas));
+    p.columnas("FACTURAS ANULADAS", std::to_string(t.anulados));
+    p.columnas(u("ÚLTIMA FACTURA"), ceros(d.ultimaFactura, 6));
+    p.columnas(u("NOTAS DE CRÉDITO"), std::to_string(t.notas));
+    p.columnas(u("TOTAL NOTAS DE CRÉDITO"), formateaMonto(t.notasCredito));
+    p.columnas(u("ÚLTIMA NOTA DE CRÉDITO"), ceros(d.ultimaNota, 6));
+    p.separador();
+    p.linea("FORMAS DE PAGO");
+    for (std::size_t i = 0; i < d.formas.size(); ++i)
+        if (!d.formas[i].empty()) p.columnas(d.formas[i], formateaMonto(t.pagos[i]));
+    p.separador();
+    p.columnas("NO FISCAL", formateaMonto(t.noFiscal));
+    for (std::size_t i = 0; i < d.totalizadores.size(); ++i)
+        if (!d.totalizadores[i].empty() || t.registrosNoFiscales[i] != 0)
+            p.columnas(ceros(static_cast<int64_t>(i + 1), 2) + " " + d.totalizadores[i] + " (" +
+                           std::to_string(t.registrosNoFiscales[i]) + ")",
+                       formateaMonto(t.noFiscales[i]));
+    Centimos fondos = 0, retiradas = 0;
+    for (std::size_t i = 0; i < d.formas.size(); ++i) fondos += d.caja.fondos[i], retiradas += d.caja.retiradas[i];
+    p.columnas("FONDO DE CAJA", formateaMonto(fondos));
+    p.columnas("RETIRADA DE CAJA", formateaMonto(-retiradas));
+    p.columnas("EFECTIVO EN CAJA", formateaMonto(d.caja.enCaja(kIndiceEfectivo)));
+    p.separador();
+    p.columnas("GRAN TOTAL", formateaMonto(d.granTotal));
+    p.columnas(u("GRAN TOTAL NOTAS DE CRÉDITO"), formateaMonto(d.granTotalNotas));
+}
+
+// One Z report in a reading of the fiscal memory.
+void registroEnLectura(Papel& p, const RegistroZ& r) {
+    const std::optional<Momento> m = deTexto(r.momento);
+    p.columnas("Z: " + ceros(r.z, 4), m ? fechaImpresa(*m) + " " + horaImpresa(*m) : r.momento);
+    p.columnas("MOVIMIENTO: " + fechaDeTexto(r.fechaMovimiento),
+               "COO: " + ceros(r.cooInicial, 6) + "-" + ceros(r.cooFinal, 6));
+    p.columnas("VENTA NETA", formateaMonto(ventaNeta(r.totales)));
+    p.columnas("IVA", formateaMonto(impuestoTotal(r.totales)));
+    p.columnas(u("NOTAS DE CRÉDITO"), formateaMonto(r.totales.notasCredito));
+    p.columnas("GRAN TOTAL", formateaMonto(r.granTotal));
+    p.separador('.');
+}
+
+RangoReducciones leeRango(bool porFecha, std::string_view inicial, std::string_view final) {
+    RangoReducciones rango;
+    rango.porFecha = porFecha;
+    if (porFecha) {
+        const std::optional<Fecha> desde = leeFecha(inicial);
+        if (!desde) rechaza(Motivo::FechaInicialNoValida);
+        const std::optional<Fecha> hasta = leeFecha(final);
+        if (!hasta) rechaza(Motivo::FechaFinalNoValida);
+        rango.fechaDesde = comoTexto(*desde);
+        rango.fechaHasta = comoTexto(*hasta);
+        if (rango.fechaHasta < rango.fechaDesde) rechaza(Motivo::FechaFinalNoValida);
+    } else {
+        const Numero desde = leeEntero(inicial, 4);
+        if (desde.error != ErrorNumero::Ninguno || desde.valor == 0) rechaza(Motivo::ReduccionInicialNoValida);
+        const Numero hasta = leeEntero(final, 4);
+        if (hasta.error != ErrorNumero::Ninguno || hasta.valor == 0 || hasta.valor < desde.valor)
+            rechaza(Motivo::ReduccionFinalNoValida);
+        rango.desde = desde.valor;
+        rango.hasta = hasta.valor;
+    }
+    return rango;
+}
+
+std::string descripcionRango(const RangoReducciones& r) {
+    if (r.porFecha) return "DESDE: " + fechaDeTexto(r.fechaDesde) + "  HASTA: " + fechaDeTexto(r.fechaHasta);
+    return "DESDE Z: " + ceros(r.desde, 4) + "  HASTA Z: " + ceros(r.hasta, 4);
+}
+
+// The records of the range and their sums; -28 when the range holds none.
+void lecturaEnHoja(Almacen& almacen, Papel& p, const RangoReducciones& rango) {
+    p.linea(descripcionRango(rango));
+    p.separador();
+    int64_t cuantos = 0;
+    Centimos neta = 0, iva = 0, notas = 0;
+    almacen.recorreReducciones(rango, [&](const RegistroZ& r) {
+        registroEnLectura(p, r);
+        ++cuantos;
+        neta += ventaNeta(r.totales);
+        iva += impuestoTotal(r.totales);
+        notas += r.totales.notasCredito;
+    });
+    if (cuantos == 0) rechazaConRetorno(-28, Motivo::ComandoNoEjecutado);
+    p.columnas("REPORTES Z", std::to_string(cuantos));
+    p.columnas("VENTA NETA", formateaMonto(neta));
+    p.columnas("IVA", formateaMonto(iva));
+    p.columnas(u("NOTAS DE CRÉDITO"), formateaMonto(notas));
+}
+
+void escribeRetorno(const std::string& directorio, const Papel& hoja) {
+    std::string texto;
+    for (const LineaImpresa& l : hoja.lineas()) texto += l.texto + "\n";
+    if (!reemplazaArchivo(directorio + kArchivoRetorno, texto)) rechazaConRetorno(-8, Motivo::ComandoNoEjecutado);
+}
+
+}  // namespace
+
+void Impresora::lecturaX() {
+    sinDocumentoAbierto();
+    puedeImprimir();
+    const DatosDia dia = datosDelDia(almacen_, contadores_);
+    const Documento d = nuevoDocumento({.tipo = TipoDocumento::LecturaX, .estado = EstadoDocumento::Cerrado});
+    almacen_.guarda(contadores_);
+    imprimeCabecera(d, "LECTURA X");
+    cuerpoDelDia(papel_, dia);
+    imprimePie();
+}
+
+void Impresora::lecturaXSerial(const std::string& directorio) {
+    Papel hoja;
+    cabeceraSerial(hoja, almacen_.identidad(), "LECTURA X", ahora_);
+    cuerpoDelDia(hoja, datosDelDia(almacen_, contadores_));
+    escribeRetorno(directorio, hoja);
+}
+
+void Impresora::lecturaMemoriaFiscal(bool porFecha, std::string_view inicial, std::string_view final) {
+    const RangoReducciones rango = leeRango(porFecha, inicial, final);
+    sinDocumentoAbierto();
+    puedeImprimir();
+    const Documento d = nuevoDocumento({.tipo = TipoDocumento::LecturaMemoria, .estado = EstadoDocumento::Cerrado});
+    almacen_.guarda(contadores_);
+    imprimeCabecera(d, "LECTURA DE MEMORIA FISCAL");
+    lecturaEnHoja(almacen_, papel_, rango);
+    imprimePie();
+}
+
+void Impresora::lecturaMemoriaFiscalSerial(bool porFecha, std::string_view inicial, std::string_view final,
+                                           const std::string& directorio) {
+    const RangoReducciones rango = leeRango(porFecha, inicial, final);
+    Papel hoja;
+    cabeceraSerial(hoja, almacen_.identidad(), "LECTURA DE MEMORIA FISCAL", ahora_);
+    lecturaEnHoja(almacen_, hoja, rango);
+    escribeRetorno(directorio, hoja);
+}
+
+void Impresora::reduccionZ(std::string_view fecha, std::string_view hora) {
+    // An empty date or time keeps the clock's own.
+    std::optional<Fecha> nuevaFecha;
+    std::optional<HoraDelDia> nuevaHora;
+    if (!sinBlancos(fecha).empty() && !(nuevaFecha = leeFecha(fecha))) rechaza(Motivo::FechaHoraNoValidas);
+    if (!sinBlancos(hora).empty() && !(nuevaHora = leeHora(hora))) rechaza(Motivo::FechaHoraNoValidas);
+    sinDocumentoAbierto();
+    puedeImprimir();
+    const std::optional<std::string> cerrado = almacen_.movimientoUltimaReduccion();
+    if (cerrado && *cerrado >= momento_.substr(0, 10) && contadores_.fechaMovimiento.empty())
+        rechaza(Motivo::BloqueoPorReduccion);
+    if (contadores_.reducciones >= kCapacidadMemoriaFiscal) rechaza(Motivo::MemoriaFiscalLlena);
+    std::optional<Momento> reloj;
+    if (nuevaFecha || nuevaHora) {
+        Momento m = ahora_;
+        if (nuevaFecha) m.anio = nuevaFecha->anio, m.mes = nuevaFecha->mes, m.dia = nuevaFecha->dia;
+        if (nuevaHora) m.hora = nuevaHora->hora, m.minuto = nuevaHora->minuto, m.segundo = nuevaHora->segundo;
+        if (!contadores_.ultimoDocumento.empty() && comoTexto(m) < contadores_.ultimoDocumento)
+            rechaza(Motivo::FechaHoraAnteriores);
+        reloj = m;
+    }
+
+    DatosDia dia = datosDelDia(almacen_, contadores_);
+    const Documento d = nuevoDocumento(
+        {.tipo = TipoDocumento::ReduccionZ, .numero = contadores_.reducciones + 1, .estado = EstadoDocumento::Cerrado});
+    if (dia.fechaMovimiento.empty()) dia.fechaMovimiento = momento_.substr(0, 10);
+    dia.cooInicial = almacen_.primerCoo(d.jornada).value_or(d.coo);
+    RegistroZ r;
+    r.z = d.numero;
+    r.momento = momento_;
+    r.fechaMovimiento = dia.fechaMovimiento;
+    r.cooInicial = dia.cooInicial;
+    r.cooFinal = d.coo;
+    r.ultimaFactura = contadores_.facturas;
+    r.ultimaNota = contadores_.notasCredito;
+    r.granTotal = contadores_.granTotal;
+    r.granTotalNotas = contadores_.granTotalNotas;
+    r.alicuotas = dia.alicuotas;
+    r.formasPago = dia.formas;
+    r.totales = dia.totales;
+    almacen_.agrega(r);
+
+    ++contadores_.reducciones;
+    contadores_.fechaMovimiento.clear();
+    if (reloj) contadores_.desfaseReloj += static_cast<int64_t>(instanteDe(*reloj) - instanteDe(ahora_));
+    almacen_.guarda(contadores_);
+
+    imprimeCabecera(d, "REPORTE Z");
+    papel_.columnas(u("REPORTE Z Nº"), ceros(r.z, 4));
+    cuerpoDelDia(papel_, dia);
+    if (reloj) {
+        papel_.separador();
+        papel_.columnas("RELOJ AJUSTADO", fechaImpresa(*reloj) + " " + horaImpresa(*reloj));
+    }
+    imprimePie();
+}
+
+}  // namespace emulador

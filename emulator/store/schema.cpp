@@ -1,0 +1,243 @@
+#include "emulator/store/schema.h"
+
+namespace emulador {
+
+// Texts are stored as UTF-8, so the file reads well in any SQLite tool; the
+// library speaks Windows-1252 and converts at the store's edge. Moments are
+// printer times "AAAA-MM-DD HH:MM:SS"; amounts are cents.
+const char* esquemaInicial() {
+    return R"sql(
+CREATE TABLE impresora (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    serial TEXT NOT NULL,
+    serial_memoria TEXT NOT NULL,
+    marca TEXT NOT NULL,
+    modelo TEXT NOT NULL,
+    tipo TEXT NOT NULL,
+    firmware TEXT NOT NULL,
+    tienda INTEGER NOT NULL,
+    caja INTEGER NOT NULL,
+    cliche TEXT NOT NULL,
+    instalada TEXT NOT NULL
+);
+CREATE TRIGGER impresora_fija_update BEFORE UPDATE ON impresora
+BEGIN SELECT RAISE(ABORT, 'la identidad de la impresora es fija'); END;
+CREATE TRIGGER impresora_fija_delete BEFORE DELETE ON impresora
+BEGIN SELECT RAISE(ABORT, 'la identidad de la impresora es fija'); END;
+
+CREATE TABLE contadores (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    coo INTEGER NOT NULL,
+    facturas INTEGER NOT NULL,
+    notas_credito INTEGER NOT NULL,
+    anulados INTEGER NOT NULL,
+    reducciones INTEGER NOT NULL,
+    gran_total INTEGER NOT NULL,
+    gran_total_notas INTEGER NOT NULL,
+    venta_una_linea INTEGER NOT NULL,
+    desfase_reloj INTEGER NOT NULL,
+    ultimo_documento TEXT NOT NULL,
+    fecha_movimiento TEXT NOT NULL,
+    documento_abierto INTEGER,
+    ultimo_fiscal INTEGER
+);
+CREATE TRIGGER contadores_unicos BEFORE DELETE ON contadores
+BEGIN SELECT RAISE(ABORT, 'los contadores no se borran'); END;
+
+CREATE TABLE alicuota (
+    indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 16),
+    tasa INTEGER NOT NULL CHECK (tasa > 0 AND tasa < 10000),
+    incluido INTEGER NOT NULL
+);
+CREATE TABLE forma_pago (
+    indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 20),
+    descripcion TEXT NOT NULL,
+    vinculado INTEGER NOT NULL
+);
+CREATE TABLE totalizador_no_fiscal (
+    indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 30),
+    descripcion TEXT NOT NULL
+);
+CREATE TABLE informe_gerencial (
+    indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 20),
+    descripcion TEXT NOT NULL
+);
+CREATE TABLE departamento (
+    indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 20),
+    descripcion TEXT NOT NULL
+);
+
+-- Every document the printer issues. tipo: 'factura', 'nota_credito',
+-- 'anulacion' (the void of a closed sale receipt), the reports and the
+-- non-fiscal documents (see nombreTipo in store.cpp). jornada is the day it belongs to: the
+-- number of Z reports before it, plus one. The cifras columns are written
+-- when the document ends, so that a day's totals are sums over its documents.
+CREATE TABLE documento (
+    id INTEGER PRIMARY KEY,
+    coo INTEGER NOT NULL,
+    tipo TEXT NOT NULL,
+    numero INTEGER NOT NULL,
+    jornada INTEGER NOT NULL,
+    emitido TEXT NOT NULL,
+    cerrado TEXT NOT NULL DEFAULT '',
+    anulado TEXT NOT NULL DEFAULT '',
+    estado TEXT NOT NULL CHECK (estado IN ('abierto', 'cerrado', 'anulado')),
+    subtotalizado INTEGER NOT NULL DEFAULT 0,
+    ajuste INTEGER NOT NULL DEFAULT 0,
+    cliente_rif TEXT NOT NULL DEFAULT '',
+    cliente_nombre TEXT NOT NULL DEFAULT '',
+    cliente_direccion TEXT NOT NULL DEFAULT '',
+    ref_serial TEXT NOT NULL DEFAULT '',
+    ref_momento TEXT NOT NULL DEFAULT '',
+    ref_coo INTEGER NOT NULL DEFAULT 0,
+    documento_anulado INTEGER REFERENCES documento(id),
+    venta_bruta INTEGER NOT NULL DEFAULT 0,
+    descuentos INTEGER NOT NULL DEFAULT 0,
+    agregados INTEGER NOT NULL DEFAULT 0,
+    cancelados INTEGER NOT NULL DEFAULT 0,
+    impuesto INTEGER NOT NULL DEFAULT 0,
+    total INTEGER NOT NULL DEFAULT 0,
+    cambio INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX documento_jornada ON documento (jornada, tipo, estado);
+CREATE INDEX documento_coo ON documento (coo);
+
+CREATE TABLE articulo (
+    documento INTEGER NOT NULL REFERENCES documento(id),
+    numero INTEGER NOT NULL,
+    codigo TEXT NOT NULL,
+    descripcion TEXT NOT NULL,
+    grupo TEXT NOT NULL,
+    tasa INTEGER NOT NULL,
+    incluido INTEGER NOT NULL,
+    cantidad INTEGER NOT NULL,
+    precio INTEGER NOT NULL,
+    decimales INTEGER NOT NULL,
+    bruto INTEGER NOT NULL,
+    descuento INTEGER NOT NULL,
+    anulado INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (documento, numero)
+) WITHOUT ROWID;
+
+CREATE TABLE pago (
+    documento INTEGER NOT NULL REFERENCES documento(id),
+    orden INTEGER NOT NULL,
+    forma_pago INTEGER NOT NULL,
+    descripcion TEXT NOT NULL,
+    monto INTEGER NOT NULL,
+    neto INTEGER NOT NULL,
+    PRIMARY KEY (documento, orden)
+) WITHOUT ROWID;
+
+-- The tax groups of a closed document.
+CREATE TABLE documento_grupo (
+    documento INTEGER NOT NULL REFERENCES documento(id),
+    grupo TEXT NOT NULL,
+    tasa INTEGER NOT NULL,
+    incluido INTEGER NOT NULL,
+    base INTEGER NOT NULL,
+    impuesto INTEGER NOT NULL,
+    PRIMARY KEY (documento, grupo)
+) WITHOUT ROWID;
+
+-- Amounts registered on non-fiscal totalizers by the non-fiscal receipts.
+CREATE TABLE registro_no_fiscal (
+    documento INTEGER NOT NULL REFERENCES documento(id),
+    numero INTEGER NOT NULL,
+    totalizador INTEGER NOT NULL,
+    monto INTEGER NOT NULL,
+    anulado INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (documento, numero)
+) WITHOUT ROWID;
+
+-- The fiscal memory: one record per Z report, never changed once written.
+CREATE TABLE memoria_fiscal (
+    z INTEGER PRIMARY KEY,
+    momento TEXT NOT NULL,
+    fecha_movimiento TEXT NOT NULL,
+    coo_inicial INTEGER NOT NULL,
+    coo_final INTEGER NOT NULL,
+    ultima_factura INTEGER NOT NULL,
+    ultima_nota INTEGER NOT NULL,
+    gran_total INTEGER NOT NULL,
+    gran_total_notas INTEGER NOT NULL,
+    venta_bruta INTEGER NOT NULL,
+    descuentos INTEGER NOT NULL,
+    agregados INTEGER NOT NULL,
+    cancelados INTEGER NOT NULL,
+    impuesto INTEGER NOT NULL,
+    notas_credito INTEGER NOT NULL,
+    no_fiscal INTEGER NOT NULL,
+    facturas INTEGER NOT NULL,
+    anulados INTEGER NOT NULL,
+    notas INTEGER NOT NULL,
+    sustitucion INTEGER NOT NULL,
+    exento INTEGER NOT NULL,
+    no_sujeto INTEGER NOT NULL
+);
+CREATE INDEX memoria_fiscal_momento ON memoria_fiscal (momento);
+-- Per rate (indice 1..16) and per payment method (indice 1..20) of each record.
+CREATE TABLE memoria_fiscal_tasa (
+    z INTEGER NOT NULL REFERENCES memoria_fiscal(z),
+    indice INTEGER NOT NULL,
+    tasa INTEGER NOT NULL,
+    incluido INTEGER NOT NULL,
+    base INTEGER NOT NULL,
+    impuesto INTEGER NOT NULL,
+    PRIMARY KEY (z, indice)
+) WITHOUT ROWID;
+CREATE TABLE memoria_fiscal_pago (
+    z INTEGER NOT NULL REFERENCES memoria_fiscal(z),
+    indice INTEGER NOT NULL,
+    descripcion TEXT NOT NULL,
+    monto INTEGER NOT NULL,
+    PRIMARY KEY (z, indice)
+) WITHOUT ROWID;
+
+-- The audit roll: every line ever printed, in order, never changed.
+CREATE TABLE cinta (
+    linea INTEGER PRIMARY KEY,
+    coo INTEGER NOT NULL,
+    momento TEXT NOT NULL,
+    texto TEXT NOT NULL
+);
+CREATE INDEX cinta_coo ON cinta (coo);
+CREATE INDEX cinta_momento ON cinta (momento);
+
+CREATE TRIGGER memoria_fiscal_sin_update BEFORE UPDATE ON memoria_fiscal
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se modifica'); END;
+CREATE TRIGGER memoria_fiscal_sin_delete BEFORE DELETE ON memoria_fiscal
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se borra'); END;
+CREATE TRIGGER memoria_fiscal_tasa_sin_update BEFORE UPDATE ON memoria_fiscal_tasa
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se modifica'); END;
+CREATE TRIGGER memoria_fiscal_tasa_sin_delete BEFORE DELETE ON memoria_fiscal_tasa
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se borra'); END;
+CREATE TRIGGER memoria_fiscal_pago_sin_update BEFORE UPDATE ON memoria_fiscal_pago
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se modifica'); END;
+CREATE TRIGGER memoria_fiscal_pago_sin_delete BEFORE DELETE ON memoria_fiscal_pago
+BEGIN SELECT RAISE(ABORT, 'la memoria fiscal no se borra'); END;
+CREATE TRIGGER cinta_sin_update BEFORE UPDATE ON cinta
+BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se modifica'); END;
+CREATE TRIGGER cinta_sin_delete BEFORE DELETE ON cinta
+BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se borra'); END;
+)sql";
+}
+
+// Version 2: the non-fiscal documents. The open one is kept apart from the
+// open fiscal document, since each kind refuses the other; a linked voucher
+// keeps its body for its reprint and second copy, and which of them it gave.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE contadores ADD COLUMN no_fiscal_abierto INTEGER;
+ALTER TABLE documento ADD COLUMN texto TEXT NOT NULL DEFAULT '';
+ALTER TABLE documento ADD COLUMN copias INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX documento_ref_coo ON documento (ref_coo) WHERE ref_coo != 0;
+)sql";
+
+const std::vector<Migracion>& migraciones() {
+    static const std::vector<Migracion> lista = {
+        {1, kVersion2},
+    };
+    return lista;
+}
+
+}  // namespace emulador

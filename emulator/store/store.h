@@ -1,0 +1,157 @@
+// The printer's memory: FISCALVE32.db, one SQLite file per printer, shared by
+// every process that drives it. All SQL lives here; the model sees typed reads
+// and writes, in Windows-1252 like the rest of the library.
+//
+// Every command runs in one transaction (begin, ..., confirm), so a process
+// killed at any instant leaves the printer as it was before the command or as
+// it is after it. Write transactions take the write lock at their start and
+// wait for another process's lock up to a busy timeout.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "emulator/model/domain.h"
+#include "emulator/output/paper.h"
+
+struct sqlite3;
+
+namespace emulador {
+
+// The database cannot serve as this printer's memory; what() is Spanish.
+class ErrorAlmacen : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Another process held the printer longer than the busy timeout.
+class AlmacenOcupado : public ErrorAlmacen {
+  public:
+    using ErrorAlmacen::ErrorAlmacen;
+};
+
+// A part of the audit roll: the lines printed between two moments (texts
+// "AAAA-MM-DD HH:MM:SS", the end excluded), or those of the documents with a
+// COO between two numbers, or the whole roll.
+struct FiltroCinta {
+    enum class Tipo { Todo, Fechas, Coo } tipo = Tipo::Todo;
+    std::string desde;
+    std::string hasta;
+    int64_t cooDesde = 0;
+    int64_t cooHasta = 0;
+};
+
+struct LineaCinta {
+    int64_t linea = 0;
+    int64_t coo = 0;
+    std::string momento;
+    std::string texto;
+};
+
+// Z reports by number (both ends included) or by their date ("AAAA-MM-DD",
+// both ends included).
+struct RangoReducciones {
+    bool porFecha = false;
+    int64_t desde = 0;
+    int64_t hasta = 0;
+    std::string fechaDesde;
+    std::string fechaHasta;
+};
+
+// The identity a new printer takes, or why the one asked for cannot be taken.
+struct IdentidadInicial {
+    Identidad identidad;
+    std::string error;
+};
+
+class Almacen {
+  public:
+    static constexpr const char* kArchivo = "FISCALVE32.db";
+
+    // Opens the printer in `directorio` (ending in '/'), making a new one when
+    // the file does not exist yet. Throws ErrorAlmacen for a file that is not
+    // a printer database, of an unknown version, or unreadable.
+    Almacen(const std::string& directorio, const IdentidadInicial& inicial, int busyTimeoutMs = 10000);
+    ~Almacen();
+    Almacen(const Almacen&) = delete;
+    Almacen& operator=(const Almacen&) = delete;
+
+    void comienza(bool escritura);
+    void confirma();
+    void deshace() noexcept;
+
+    Identidad identidad();
+    Contadores contadores();
+    void guarda(const Contadores& contadores);
+
+    std::vector<Alicuota> alicuotas();
+    void agrega(const Alicuota& alicuota);
+    std::vector<FormaPago> formasPago();
+    void agrega(const FormaPago& formaPago);
+    std::vector<Rotulo> rotulos(TablaRotulos tabla);
+    void agrega(TablaRotulos tabla, const Rotulo& rotulo);
+
+    Documento documento(int64_t id);
+    std::optional<Documento> ultimoDocumento();
+    int64_t agrega(const Documento& documento);
+    void actualiza(const Documento& documento);
+
+    std::vector<Articulo> articulos(int64_t documento);
+    void agrega(int64_t documento, const Articulo& articulo);
+    void actualiza(int64_t documento, const Articulo& articulo);
+    std::vector<Pago> pagos(int64_t documento);
+    void agrega(int64_t documento, const Pago& pago);
+    void actualiza(int64_t documento, const Pago& pago);
+    void agrega(int64_t documento, const std::vector<TotalGrupo>& grupos);
+
+    std::vector<RegistroNoFiscal> registrosNoFiscales(int64_t documento);
+    void agrega(int64_t documento, const RegistroNoFiscal& registro);
+    void actualiza(int64_t documento, const RegistroNoFiscal& registro);
+
+    TotalesDia totalesDia(int64_t jornada);
+    MovimientosCaja movimientosCaja(int64_t jornada);
+    // Per payment method (index - 1): its share of the last closed sale receipt.
+    std::array<Centimos, kMaxFormasPago> pagosUltimaFactura();
+    // The COO of the day's first document.
+    std::optional<int64_t> primerCoo(int64_t jornada);
+    std::optional<Documento> documentoPorCoo(int64_t jornada, TipoDocumento tipo, int64_t coo);
+    // A linked voucher was issued for that payment method of that sale receipt.
+    bool hayVinculado(int64_t jornada, int64_t cooFactura, int formaPago);
+
+    // The fiscal memory.
+    std::optional<RegistroZ> ultimaReduccion();
+    // The movement date ("AAAA-MM-DD") of the last Z report.
+    std::optional<std::string> movimientoUltimaReduccion();
+    void agrega(const RegistroZ& registro);
+    // Hands the records of the range to `visita` one at a time, in order.
+    void recorreReducciones(const RangoReducciones& rango, const std::function<void(const RegistroZ&)>& visita);
+
+    // The audit roll.
+    void agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
+    int64_t lineasCinta();
+    // How many lines the filter selects, counting no further than `limite`.
+    int64_t cuentaCinta(const FiltroCinta& filtro, int64_t limite);
+    // Hands the selected lines to `visita` one at a time, in the order they
+    // were printed, straight from a cursor: the roll is never held in memory.
+    void recorreCinta(const FiltroCinta& filtro, const std::function<void(const LineaCinta&)>& visita);
+
+    struct Conexion;  // the SQLite connection and its prepared statements
+
+  private:
+    std::unique_ptr<Conexion> db_;
+    bool enTransaccion_ = false;
+
+    void abre(const std::string& ruta, int busyTimeoutMs);
+    // True for an empty file, a new printer to make; throws for a file that
+    // is not a printer's memory or of an unknown version; brings an earlier
+    // version up to date when in a write transaction.
+    bool verificaArchivo(bool enTransaccion);
+    void migra(int64_t version);
+    void preparaEsquema(const IdentidadInicial& inicial);
+};
+
+}  // namespace emulador
