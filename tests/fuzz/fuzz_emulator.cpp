@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "common/cp1252.h"
-#include "console/core/command_table.h"
 #include "console/core/clock_defaults.h"
+#include "console/core/command_table.h"
 #include "library/binding.h"
 
 namespace {
