@@ -21,6 +21,12 @@ QString formatoHoraLarga(const QLocale& regional) {
 
 }  // namespace
 
+QLocale regionalDelSistema() {
+    const QLocale sistema = QLocale::system();
+    if (sistema.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Venezuela);
+    return sistema;
+}
+
 QString textoPorDefecto(const Ranura& r, const RelojConsola& reloj) {
     // Each clock default takes its own reading, as each was read on its own.
     switch (r.reloj) {

@@ -9,10 +9,15 @@
 
 struct Ranura;
 
+// The system's regional settings; where it has none (the C or POSIX locale of
+// many Linux installs and containers), those of Venezuelan Spanish, the
+// printer's market, whose dates and times the printer reads.
+QLocale regionalDelSistema();
+
 // Where date and time defaults come from; tests fix both.
 struct RelojConsola {
     std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTime(); };
-    std::function<QLocale()> regional = [] { return QLocale::system(); };
+    std::function<QLocale()> regional = [] { return regionalDelSistema(); };
 };
 
 // The default text of a slot, made now when it follows the clock.

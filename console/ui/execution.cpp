@@ -14,6 +14,7 @@
 #include "console/core/command_table.h"
 #include "console/core/integer_conversion.h"
 #include "console/core/return_messages.h"
+#include "console/ui/busy_call.h"
 #include "console/ui/colores.h"
 #include "console/ui/message_box.h"
 #include "console/ui/return_file_capture.h"
@@ -118,12 +119,18 @@ void ejecutarFila(const Consola& c, const Entrada& e) {
         }
     }
 
-    v.iRetorno = e.invocar(*c.api, valores);
+    {
+        const LlamadaEnCurso ocupada;
+        v.iRetorno = e.invocar(*c.api, valores);
+    }
     if (v.iRetorno != 1) {
         rutaMensaje(c);
         return;
     }
-    if (e.variante != Variante::Estado) v.iRetorno = c.api->RetornoImpresoraMFD(&v.iACK, &v.iST1, &v.iST2, &v.iST3);
+    if (e.variante != Variante::Estado) {
+        const LlamadaEnCurso ocupada;
+        v.iRetorno = c.api->RetornoImpresoraMFD(&v.iACK, &v.iST1, &v.iST2, &v.iST3);
+    }
     v.bEstadoOk = AnalizaEstado(c.estado, v.iACK, v.iST1, v.iST2, v.iST3);
     if (!v.bEstadoOk) return;
     if (e.variante == Variante::Consulta) {

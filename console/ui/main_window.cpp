@@ -12,11 +12,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <algorithm>
+#include <limits>
 
 #include "console/core/catalogue.h"
 #include "console/core/status_texts.h"
+#include "console/ui/busy_call.h"
 #include "console/ui/catalogue_tree.h"
 #include "console/ui/colores.h"
 #include "console/ui/config_dialog.h"
@@ -63,8 +69,36 @@ QLabel* etiqueta(QWidget* parent, const char* nombre, const QString& texto, int 
     return l;
 }
 
+// The group boxes take their colour from the window, white. The default style
+// fills a group box's frame with a faint grey of its own; this style paints
+// that inside in the box's window colour, keeping the style's border.
+class EstiloGrupoBlanco : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcion, QPainter* p,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(elemento, opcion, p, widget);
+        if (elemento != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion")) return;
+        // Where the fusion style puts the frame below a titled box's caption.
+        const int margenSuperior = std::max(pixelMetric(PM_ExclusiveIndicatorHeight), opcion->fontMetrics.height()) + 3;
+        const QRect marco = opcion->rect.adjusted(0, margenSuperior, 0, 0);
+        const QColor fondo = opcion->palette.color(QPalette::Window);
+        // Inside the border line, which the style draws one pixel in from the
+        // top left of the frame and on its bottom right edge, clear of the
+        // rounded corners.
+        p->fillRect(marco.adjusted(4, 2, -3, -1), fondo);
+        p->fillRect(marco.adjusted(2, 4, -1, -3), fondo);
+    }
+};
+
 QGroupBox* grupo(QWidget* parent, const char* nombre, const char* titulo, int x, int y, int w, int h) {
     auto* g = crear<QGroupBox>(parent, nombre, x, y, w, h);
+    static EstiloGrupoBlanco* estilo = nullptr;
+    if (estilo == nullptr) {
+        estilo = new EstiloGrupoBlanco(QApplication::style()->name());
+        estilo->setParent(qApp);
+    }
+    g->setStyle(estilo);
     g->setTitle(QString::fromUtf8(titulo));
     g->setFont(fuenteSans(true));
     return g;
@@ -75,6 +109,9 @@ QPlainTextEdit* memo(QWidget* parent, const char* nombre, int x, int y, int w, i
     m->setFont(fuenteMono());
     m->setToolTip(QString::fromUtf8(ayuda));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The operator's memos pass Tab on to the next control, so a keyboard
+    // user is never caught in one.
+    m->setTabChangesFocus(true);
     return m;
 }
 
@@ -144,6 +181,7 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
                                      kTopsEtiquetas[k], false, 225);
         parametros.txt[k] = crear<QLineEdit>(GroupBox1, ("txtPar" + n).constData(), 8, kTopsEdiciones[k], 225, 21);
         parametros.txt[k]->setFont(fuenteSans());
+        parametros.txt[k]->setMaxLength(std::numeric_limits<int>::max());  // a slot has no length limit
         fijarColorFuente(parametros.lbl[k], clWindowText());
     }
 
@@ -208,6 +246,7 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     cliente->setFixedSize(kAnchoCliente, kAltoCliente - 19);
     setFixedSize(kAnchoCliente, kAltoCliente + menuBar()->sizeHint().height());
 
+    connect(treeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { seleccionAlPlegar(item); });
     connect(treeView, &ArbolCatalogo::click, this, [this] { ejecutarManejador(this, [this] { treeViewClick(); }); });
     connect(btnExecutar, &QPushButton::clicked, this,
             [this] { ejecutarManejador(this, [this] { btnExecutarClick(); }); });
@@ -223,13 +262,17 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
 
 void TfrmPrincipal::FormCreate() {
     std::string version(9, ' ');
-    valores.iRetorno = api_->VersionDll(version.data());
+    {
+        const LlamadaEnCurso ocupada;
+        valores.iRetorno = api_->VersionDll(version.data());
+    }
     stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
     stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
     QPalette p = palette();
     p.setColor(QPalette::Window, clWhite);
     setPalette(p);
     setAutoFillBackground(true);
+    const LlamadaEnCurso ocupada;
     valores.iRetorno = api_->HabilitaInhabilitaRetornoExtendidoMFD("1");
 }
 
@@ -253,6 +296,18 @@ void TfrmPrincipal::treeViewClick() {
     if (!nodo.isNull()) configurarEntrada(parametros, nodo, reloj);
 }
 
+void TfrmPrincipal::seleccionAlPlegar(QTreeWidgetItem* plegado) {
+    // A selection hidden inside a folded node moves up to that node, as the
+    // operator's tree always did: what Ejecutar runs is what the tree shows.
+    const auto elegidos = treeView->selectedItems();
+    if (elegidos.isEmpty()) return;
+    for (auto* p = elegidos.first()->parent(); p != nullptr; p = p->parent())
+        if (p == plegado) {
+            treeView->setCurrentItem(plegado);
+            return;
+        }
+}
+
 void TfrmPrincipal::btnExecutarClick() {
     ::btnExecutarClick(consola());
 }
@@ -262,13 +317,30 @@ void TfrmPrincipal::Salir1Click() {
 }
 
 void TfrmPrincipal::keyPressEvent(QKeyEvent* event) {
-    // The window's default button: Enter from any control that does not use
-    // it itself (a slot, the tree) presses Ejecutar.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnExecutar->isEnabled()) {
-        btnExecutar->click();
+    // A focused push button takes Enter itself; from any other control that
+    // does not use it (a slot, the tree) Enter presses the default button,
+    // Ejecutar.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* enfocado = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* boton = enfocado != nullptr ? enfocado : btnExecutar;
+        if (boton->isEnabled()) boton->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !centrada_) {
+        centrada_ = true;
+        if (const QScreen* pantalla = screen()) move(posicionCentrada(pantalla->geometry(), frameGeometry().size()));
+    }
+    QMainWindow::showEvent(event);
+}
+
+QPoint posicionCentrada(const QRect& pantalla, const QSize& ventana) {
+    // Never above or left of the screen, so that the caption stays in reach.
+    const QPoint esquina = pantalla.center() - QPoint((ventana.width() - 1) / 2, (ventana.height() - 1) / 2);
+    return {std::max(esquina.x(), pantalla.left()), std::max(esquina.y(), pantalla.top())};
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* event) {

@@ -64,13 +64,19 @@ class TfrmPrincipal : public QMainWindow {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void FormCreate();
+    void seleccionAlPlegar(QTreeWidgetItem* plegado);
     Consola consola();
 
     const FiscalVE32* api_;
+    bool centrada_ = false;
 };
+
+// Where a window of that size sits centred on the screen.
+QPoint posicionCentrada(const QRect& pantalla, const QSize& ventana);
 
 // Client size of the window, below its menu bar.
 inline constexpr int kAnchoCliente = 1017;

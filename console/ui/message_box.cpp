@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <exception>
 
 #include "common/console_error.h"
 
@@ -67,5 +68,11 @@ void ejecutarManejador(QWidget* parent, const std::function<void()>& manejador) 
         manejador();
     } catch (const ConsoleError& e) {
         mostrarError(parent, QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        // Nothing may end the program from inside a handler: a fault of our
+        // own is shown as one and the console goes on.
+        mostrarError(parent, QStringLiteral("Error interno de la consola: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        mostrarError(parent, QStringLiteral("Error interno de la consola"));
     }
 }

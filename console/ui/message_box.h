@@ -35,5 +35,6 @@ using Respondedor = std::function<Respuesta(const Caja&)>;
 void fijarRespondedor(Respondedor respondedor);
 
 // Runs an event handler and shows any ConsoleError it raises in the default
-// error box, as the toolkit does at the boundary of every handler.
+// error box, as the toolkit does at the boundary of every handler; any other
+// exception is shown there too, as an internal error, and the console goes on.
 void ejecutarManejador(QWidget* parent, const std::function<void()>& manejador);

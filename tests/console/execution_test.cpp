@@ -167,10 +167,10 @@ TEST_F(ConsolaTest, JoinedQueriesPutOneBlankBetweenTheirAnswers) {
     EXPECT_EQ(memoRetorno().size(), 47);
     EXPECT_EQ(g->de("FiscalVE_MarcaModeloTipoImpresoraMFD")[0].argumentos,
               (std::vector{buffer(15), buffer(20), buffer(7)}));
-    guion("FiscalVE_MarcaModeloTipoImpresoraMFD").buffers = {
-        std::string("BEMATECH\0", 9), std::string("MP-4000 TH FI\0", 14), std::string("ECF-IF\0", 7)};
+    guion("FiscalVE_MarcaModeloTipoImpresoraMFD").buffers = {std::string("ACME\0", 5), std::string("IF-40 TH\0", 9),
+                                                             std::string("ECF-IF\0", 7)};
     ejecutar();
-    EXPECT_EQ(memoRetorno(), "BEMATECH MP-4000 TH FI ECF-IF");
+    EXPECT_EQ(memoRetorno(), "ACME IF-40 TH ECF-IF");
 }
 
 TEST_F(ConsolaTest, StateQueryPaintsItsOwnValuesWithoutStatusCall) {
@@ -201,4 +201,16 @@ TEST_F(ConsolaTest, EnterInASlotRunsEjecutar) {
     ASSERT_EQ(llamadas.size(), 1u);
     EXPECT_EQ(llamadas[0].argumentos, std::vector{entero(1)});
     EXPECT_TRUE(w->treeView->hasFocus());
+}
+
+TEST_F(ConsolaTest, AnyExceptionOfAHandlerIsShownAndTheConsoleGoesOn) {
+    ejecutarManejador(w.get(), [] { throw std::logic_error("argument kinds do not match"); });
+    ejecutarManejador(w.get(), [] { throw 42; });
+    ASSERT_EQ(cajas.size(), 2u);
+    EXPECT_EQ(cajas[0].icono, Icono::Error);
+    EXPECT_EQ(cajas[0].titulo, "consola-fiscal");
+    EXPECT_EQ(cajas[0].texto, "Error interno de la consola: argument kinds do not match.");
+    EXPECT_EQ(cajas[1].texto, "Error interno de la consola.");
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    EXPECT_EQ(g->de("FiscalVE_LecturaX").size(), 1u);
 }

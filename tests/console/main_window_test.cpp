@@ -1,4 +1,6 @@
 // The main window as it opens, and the binding that must succeed first.
+#include "console/ui/main_window.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -108,4 +110,21 @@ TEST_F(ConsolaTest, MenuOpensTheConfigurationDialogAndTheButtonTheEditor) {
     EXPECT_TRUE(QString::fromUtf8(salida.readAll()).endsWith("/Retorno.txt"));
     salida.remove();
     script.remove();
+}
+
+TEST(VentanaPrincipal, OpensCentredOnTheScreenButNeverOffItsTopLeft) {
+    EXPECT_EQ(posicionCentrada({0, 0, 1280, 800}, {1017, 690}), QPoint(131, 55));
+    EXPECT_EQ(posicionCentrada({1280, 0, 1920, 1080}, {1017, 690}), QPoint(1280 + 451, 195));
+    EXPECT_EQ(posicionCentrada({0, 0, 800, 600}, {1017, 690}), QPoint(0, 0));
+}
+
+TEST_F(ConsolaTest, GroupBoxesAreWhiteInsideTheirBorder) {
+    for (const char* nombre : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
+        auto* grupo = control<QGroupBox>(nombre);
+        const QImage imagen = grupo->grab().toImage();
+        // Right of the left border line, below the caption, clear of any control.
+        const int y = grupo->height() - 6;
+        EXPECT_EQ(imagen.pixelColor(4, y), clWhite) << nombre;
+        EXPECT_NE(imagen.pixelColor(1, y), clWhite) << nombre << ": the border itself stays";
+    }
 }

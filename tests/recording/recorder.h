@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ struct Guion {
     std::deque<int32_t> retornos;                  // consumed in order; then 1
     std::vector<std::string> buffers;              // written into the buffers in order, raw
     std::optional<std::array<int32_t, 4>> estado;  // written through status pointers
+    std::function<void()> durante;                 // run inside the call, as the printer works
+    std::chrono::milliseconds demora{0};           // a slow printer: the call takes this long
 };
 
 struct Grabador {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <thread>
 
 #include "library/FiscalVE32.h"
 #include "tests/recording/recorder.h"
@@ -36,6 +37,8 @@ class Registro {
         Guion* guion = nullptr;
         if (auto it = g.guiones.find(llamada_.funcion); it != g.guiones.end()) guion = &it->second;
         if (guion != nullptr) {
+            if (guion->durante) guion->durante();
+            if (guion->demora.count() > 0) std::this_thread::sleep_for(guion->demora);
             // Never past the n+1 bytes the caller made; the caller's zero after
             // them stays, so a script without a zero fills the buffer whole.
             for (std::size_t i = 0; i < buffers_.size() && i < guion->buffers.size(); ++i) {

@@ -4,6 +4,8 @@
 # driven by keyboard and mouse: a receipt opened, sold, subtotalled, paid and
 # closed with the tree's default samples. Run under xvfb-run.
 set -uo pipefail
+# The virtual display, whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 programa=$1 emulador=$2 captura=$3
 
 falla() { echo "FALLA: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }

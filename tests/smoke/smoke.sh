@@ -3,6 +3,8 @@
 # complete library, and on a library that lacks a function it says which and
 # exits with status 1. Run under xvfb-run.
 set -uo pipefail
+# The virtual display, whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 programa=$1 completa=$2 incompleta=$3 captura=$4
 
 falla() { echo "FALLA: $*" >&2; exit 1; }
@@ -20,16 +22,26 @@ pid=$!
 id=$(ventana 'IF-40 TH Venezuela') || { kill $pid 2>/dev/null; falla "la ventana principal no se abrió"; }
 sleep 1
 geometria=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+posicion=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
 import -window "$id" "$captura" || falla "no se pudo tomar la captura"
 kill -0 $pid 2>/dev/null || falla "el programa terminó solo"
 kill $pid; wait $pid 2>/dev/null
 ancho=${geometria%x*}
 [ "$ancho" = 1017 ] || falla "ancho de la ventana $geometria, se esperaba 1017"
+# Centred on the 1280x800 screen, with no window manager to place it.
+alto=${geometria#*x}
+esperada="$(((1280 - ancho) / 2)),$(((800 - alto) / 2))"
+[ "$posicion" = "$esperada" ] || falla "ventana en $posicion, se esperaba centrada en $esperada"
 
 CONSOLA_FISCAL_LIBRERIA=$incompleta "$programa" &
 pid=$!
 id=$(ventana '^consola-fiscal$') || { kill $pid 2>/dev/null; falla "no apareció la caja de error"; }
-xdotool windowfocus --sync "$id" key Return
+# The box may map before it takes keys: press Enter until it goes, at most 15 s.
+for _ in $(seq 1 30); do
+    kill -0 $pid 2>/dev/null || break
+    xdotool windowfocus --sync "$id" key Return 2>/dev/null
+    sleep 0.5
+done
 ( sleep 15; kill $pid 2>/dev/null ) &
 vigia=$!
 wait $pid
