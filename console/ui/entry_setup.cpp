@@ -21,6 +21,7 @@ void LimpiaParametros(const Parametros& p) {
     for (int k = 0; k < kRanuras; ++k)
         p.lbl[k]->setText(QStringLiteral("Parámetro %1").arg(k + 1, 2, 10, QLatin1Char('0')));
     for (int k = 0; k < kRanuras; ++k) p.txt[k]->setText(QString());
+    for (int k = 0; k < kRanuras; ++k) p.txt[k]->setProperty(kPropiedadReloj, QVariant());
     for (int k = 0; k < kRanuras; ++k) fijarColorFondo(p.txt[k], clWindow());
 }
 
@@ -43,6 +44,8 @@ void configurarEntrada(const Parametros& p, const QString& nodo, const RelojCons
     for (int k = 0; k < m; ++k) fijarColorFondo(p.txt[k], clSkyBlue);
     for (int k = 0; k < m; ++k) p.lbl[k]->setText(QString::fromUtf8(e->ranuras[k].titulo));
     for (int k = 0; k < m; ++k) p.txt[k]->setText(textoPorDefecto(e->ranuras[k], reloj));
+    for (int k = 0; k < m; ++k)
+        if (e->ranuras[k].reloj != Reloj::Ninguno) p.txt[k]->setProperty(kPropiedadReloj, p.txt[k]->text());
     for (int k = 0; k < m; ++k) p.txt[k]->setToolTip(QString::fromUtf8(e->ranuras[k].ayuda));
     HabilitaParametros(p, kRanuras);
     DeshabilitaParametros(p, kRanuras - m);

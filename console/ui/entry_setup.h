@@ -15,6 +15,10 @@ class QLineEdit;
 
 inline constexpr int kRanuras = 11;
 
+// A slot's property holding the clock default its set-up put there, so that
+// Ejecutar can tell whether the operator left it untouched.
+inline constexpr const char* kPropiedadReloj = "relojPorDefecto";
+
 struct Parametros {
     std::array<QLabel*, kRanuras> lbl{};  // lbl[0] is lblPar1
     std::array<QLineEdit*, kRanuras> txt{};

@@ -1,38 +1,21 @@
 #include "console/ui/execution.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <optional>
 #include <vector>
 
+#include "common/console_error.h"
 #include "common/cp1252.h"
+#include "console/core/call_history.h"
 #include "console/core/catalogue.h"
 #include "console/core/command_table.h"
-#include "console/core/integer_conversion.h"
-#include "console/core/return_messages.h"
-#include "console/ui/busy_call.h"
 #include "console/ui/colores.h"
 #include "console/ui/message_box.h"
-#include "console/ui/return_file_capture.h"
-#include "library/binding.h"
-
-std::string Espacios(int32_t n) {
-    return std::string(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, ' ');
-}
-
-QString textoMostrado(const std::string& buffer) {
-    const auto cero = buffer.find('\0');
-    return QString::fromStdString(cp1252::toUtf8(std::string_view(buffer).substr(0, cero)));
-}
-
-QString nodoSeleccionado(const QTreeWidget* tree) {
-    const auto items = tree->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text(0);
-}
 
 namespace {
 
@@ -59,90 +42,84 @@ void limpiarSalidas(const Consola& c) {
     c.cmdRetorno->setEnabled(false);
 }
 
-bool tomaEntero(const Entrada& e, int slot) {
-    for (const auto& a : e.argumentos)
-        if (a.tipo == Tipo::Entero && a.valor == slot) return true;
-    return false;
+void agregarLinea(QPlainTextEdit* memo, std::string linea) {
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    memo->appendPlainText(QString::fromStdString(cp1252::toUtf8(linea)));
 }
 
-void rutaMensaje(const Consola& c) {
-    c.valores->sMensaje = MensajeRetorno(c.valores->iRetorno);
-    avisar(c.ventana, c.valores->sMensaje);
-}
-
-void ejecutarFila(const Consola& c, const Entrada& e) {
-    ValoresConsola& v = *c.valores;
-    if (e.variante == Variante::ReduccionZ) {
-        const Caja pregunta{QStringLiteral("Atención"),
-                            QStringLiteral("¿Está seguro de que desea ejecutar el Reporte Z?"), Icono::Pregunta, true};
-        if (mostrarCaja(c.ventana, pregunta) != Respuesta::Si) return;
-    }
-    std::optional<CursorEspera> espera;
-    if (e.variante == Variante::Serial) espera.emplace(c.btnExecutar);
-
-    std::vector<std::string> buffers;
-    for (const auto& a : e.argumentos)
-        if (a.tipo == Tipo::Buffer) buffers.push_back(Espacios(a.valor));
-
-    // Highest slot first, each integer converted as it is read, so that the
-    // error names the highest slot that does not convert.
-    const int m = static_cast<int>(e.ranuras.size());
-    std::vector<std::optional<std::string>> textos(static_cast<std::size_t>(m) + 1);
-    std::vector<int32_t> enteros(static_cast<std::size_t>(m) + 1, 0);
-    for (int slot = m; slot >= 1; --slot) {
-        const QString texto = c.parametros.txt[slot - 1]->text();
-        if (tomaEntero(e, slot))
-            enteros[slot] = StrToInt(texto);
-        else if (!texto.isEmpty())
-            textos[slot] = cp1252::fromUtf8(texto.toStdString());
-    }
-
-    std::vector<Valor> valores;
-    std::size_t siguienteBuffer = 0;
-    for (const auto& a : e.argumentos) {
-        switch (a.tipo) {
-            case Tipo::Texto: {
-                const auto& t = textos[static_cast<std::size_t>(a.valor)];
-                valores.emplace_back(t ? t->c_str() : static_cast<const char*>(nullptr));
-                break;
-            }
-            case Tipo::Entero:
-                valores.emplace_back(enteros[static_cast<std::size_t>(a.valor)]);
-                break;
-            case Tipo::Buffer:
-                valores.emplace_back(buffers[siguienteBuffer++].data());
-                break;
-            case Tipo::Estado:
-                v.iACK = v.iST1 = v.iST2 = v.iST3 = 0;
-                for (int32_t* p : {&v.iACK, &v.iST1, &v.iST2, &v.iST3}) valores.emplace_back(p);
-                break;
-        }
-    }
-
-    {
-        const LlamadaEnCurso ocupada;
-        v.iRetorno = e.invocar(*c.api, valores);
-    }
-    if (v.iRetorno != 1) {
-        rutaMensaje(c);
+// The return file of a serial reading, line by line in the return memo; a
+// file that could not be opened is warned, a read that failed ends the click.
+void mostrarArchivoRetorno(const Consola& c, const RegistroLlamada& r) {
+    using L = RegistroLlamada::Lectura;
+    if (r.lectura == L::NoSeAbre) {
+        avisar(c.ventana, QStringLiteral("Hay un error al abrir el archivo Returno.txt. Verificálo, por favor."));
         return;
     }
-    if (e.variante != Variante::Estado) {
-        const LlamadaEnCurso ocupada;
-        v.iRetorno = c.api->RetornoImpresoraMFD(&v.iACK, &v.iST1, &v.iST2, &v.iST3);
+    if (r.lectura != L::Leido && r.lectura != L::ErrorLectura) return;
+    const std::string& bytes = *r.archivoRetorno;
+    std::size_t inicio = 0;
+    for (std::size_t fin; (fin = bytes.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+        agregarLinea(c.memoRetorno, bytes.substr(inicio, fin - inicio));
+    if (r.lectura == L::ErrorLectura) throw ConsoleError("I/O error " + std::to_string(r.errorLectura));
+    if (bytes.empty()) return;
+    if (inicio < bytes.size()) agregarLinea(c.memoRetorno, bytes.substr(inicio));
+    // Appending leaves the view at the end; one page-up click above the thumb
+    // then shows the page before it.
+    c.memoRetorno->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    c.cmdRetorno->setEnabled(true);
+}
+
+// Draws a record the way the console always answered a call.
+void mostrarRegistro(const Consola& c, const Entrada& e, const RegistroLlamada& r) {
+    ValoresConsola& v = *c.valores;
+    if (r.fallo != RegistroLlamada::Fallo::Ninguno) throw ConsoleError(r.error.toStdString());
+    if (r.retorno != 1) {
+        avisar(c.ventana, v.sMensaje);
+        return;
     }
     v.bEstadoOk = AnalizaEstado(c.estado, v.iACK, v.iST1, v.iST2, v.iST3);
     if (!v.bEstadoOk) return;
     if (e.variante == Variante::Consulta) {
         QStringList partes;
-        for (const auto& b : buffers) partes << textoMostrado(b);
+        for (const auto& b : r.respuestas) partes << textoMostrado(b);
         c.memoRetorno->setPlainText(partes.join(u' '));
     } else if (e.variante == Variante::Serial) {
-        capturarRetorno(rutaRetorno(), c.memoRetorno, c.cmdRetorno, c.ventana);
+        mostrarArchivoRetorno(c, r);
     }
 }
 
+void ejecutarFila(const Consola& c, const Entrada& e) {
+    InterlocutorVentana interlocutor(c.ventana);
+    std::optional<CursorEspera> espera;
+    if (e.variante == Variante::Serial) espera.emplace(c.btnExecutar);
+    const auto r = ejecutarEntrada(*c.api, e, leerRanuras(c.parametros, e), *c.valores, interlocutor);
+    if (!r) return;
+    if (c.historial != nullptr) c.historial->agregar(*r);
+    mostrarRegistro(c, e, *r);
+}
+
 }  // namespace
+
+bool InterlocutorVentana::confirmarReduccionZ() {
+    const Caja pregunta{QStringLiteral("Atención"), QStringLiteral("¿Está seguro de que desea ejecutar el Reporte Z?"),
+                        Icono::Pregunta, true};
+    return mostrarCaja(ventana_, pregunta) == Respuesta::Si;
+}
+
+QString nodoSeleccionado(const QTreeWidget* tree) {
+    const auto items = tree->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text(0);
+}
+
+std::vector<RanuraUsada> leerRanuras(const Parametros& p, const Entrada& e) {
+    std::vector<RanuraUsada> r;
+    for (std::size_t k = 0; k < e.ranuras.size(); ++k) {
+        const QLineEdit* t = p.txt[k];
+        const QVariant reloj = t->property(kPropiedadReloj);
+        r.push_back({t->text(), reloj.isValid() && reloj.toString() == t->text()});
+    }
+    return r;
+}
 
 void btnExecutarClick(const Consola& c) {
     limpiarSalidas(c);

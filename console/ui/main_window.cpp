@@ -27,6 +27,7 @@
 #include "console/ui/colores.h"
 #include "console/ui/config_dialog.h"
 #include "console/ui/fonts.h"
+#include "console/ui/history_window.h"
 #include "console/ui/message_box.h"
 #include "console/ui/return_file_viewer.h"
 #include "library/binding.h"
@@ -149,6 +150,13 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     Salir1->setObjectName(QStringLiteral("Salir1"));
     menuBar()->setObjectName(QStringLiteral("menuPrincipal"));
 
+    // The workbench's windows, beside the menu the operator knows.
+    auto* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+    ver->setObjectName(QStringLiteral("menuVer"));
+    accionHistorial = ver->addAction(QStringLiteral("&Historial de llamadas"));
+    accionHistorial->setObjectName(QStringLiteral("accionHistorial"));
+    accionHistorial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
     setCentralWidget(cliente);
@@ -256,24 +264,36 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     FormCreate();
 
     frmArquivoIni = new TfrmArquivoIni(api_, this);
+    connect(accionHistorial, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { abrirHistorial(); }); });
     connect(Configuracinini1, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { frmArquivoIni->Configuracinini1Click(); }); });
 }
 
 void TfrmPrincipal::FormCreate() {
-    std::string version(9, ' ');
-    {
-        const LlamadaEnCurso ocupada;
-        valores.iRetorno = api_->VersionDll(version.data());
-    }
+    InterlocutorVentana interlocutor(this);
+    std::string version = Espacios(8);  // nine blanks
+    ArgumentoPasado buffer{ArgumentoPasado::Clase::Buffer, {}, 0, 8};
+    const RegistroLlamada r = llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_VersionDll", {buffer}, interlocutor,
+                                            [&](RegistroLlamada& registro) {
+                                                const int32_t codigo = api_->VersionDll(version.data());
+                                                registro.respuestas = {version};
+                                                return codigo;
+                                            });
+    historial.agregar(r);
+    if (r.retorno) valores.iRetorno = *r.retorno;
     stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
     stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
     QPalette p = palette();
     p.setColor(QPalette::Window, clWhite);
     setPalette(p);
     setAutoFillBackground(true);
-    const LlamadaEnCurso ocupada;
-    valores.iRetorno = api_->HabilitaInhabilitaRetornoExtendidoMFD("1");
+    const RegistroLlamada extendido =
+        llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD",
+                      {{ArgumentoPasado::Clase::Texto, "1", 0, 0}}, interlocutor,
+                      [&](RegistroLlamada&) { return api_->HabilitaInhabilitaRetornoExtendidoMFD("1"); });
+    historial.agregar(extendido);
+    if (extendido.retorno) valores.iRetorno = *extendido.retorno;
 }
 
 Consola TfrmPrincipal::consola() {
@@ -281,6 +301,7 @@ Consola TfrmPrincipal::consola() {
     c.ventana = this;
     c.api = api_;
     c.valores = &valores;
+    c.historial = &historial;
     c.treeView = treeView;
     c.btnExecutar = btnExecutar;
     c.cmdRetorno = cmdRetorno;
@@ -289,6 +310,13 @@ Consola TfrmPrincipal::consola() {
     c.parametros = parametros;
     c.estado = estado;
     return c;
+}
+
+void TfrmPrincipal::abrirHistorial() {
+    if (frmHistorial == nullptr) frmHistorial = new VentanaHistorial(&historial, this);
+    frmHistorial->show();
+    frmHistorial->raise();
+    frmHistorial->activateWindow();
 }
 
 void TfrmPrincipal::treeViewClick() {

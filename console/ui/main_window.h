@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "console/core/call_history.h"
 #include "console/core/console_values.h"
 #include "console/ui/execution.h"
 
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class TfrmArquivoIni;
+class VentanaHistorial;
 struct FiscalVE32;
 
 // The catalogue tree. Its click runs on every mouse release anywhere in it,
@@ -45,8 +47,10 @@ class TfrmPrincipal : public QMainWindow {
     void treeViewClick();
     void btnExecutarClick();
     void Salir1Click();
+    void abrirHistorial();
 
     ValoresConsola valores;
+    Historial historial;  // every call of this run, start-up included
     RelojConsola reloj;
 
     ArbolCatalogo* treeView = nullptr;
@@ -60,6 +64,8 @@ class TfrmPrincipal : public QMainWindow {
     QAction* Configuracinini1 = nullptr;
     QAction* Salir1 = nullptr;
     TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
+    QAction* accionHistorial = nullptr;
+    VentanaHistorial* frmHistorial = nullptr;  // made when first opened
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/ui/return_file_capture.h"
+#include "console/core/execution_cycle.h"
 #include "tests/console/console_fixture.h"
 
 class RetornoTest : public ConsolaTest {

@@ -1,0 +1,57 @@
+// The session's calls, newest last, as a table model. Only the newest records
+// stay in memory; every record is also appended to a spool file in the
+// session format, which serves the older rows and "Guardar sesión…", so a
+// session of any length costs bounded memory and Ejecutar stays as fast
+// after 100,000 calls as after one.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "console/core/call_record.h"
+
+class QTemporaryFile;
+
+class Historial : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit Historial(std::size_t enMemoria = 1000, QObject* parent = nullptr);
+    ~Historial() override;
+
+    void agregar(const RegistroLlamada& r);
+    // Forgets every call; the next save starts from here.
+    void limpiar();
+
+    std::size_t cuantos() const { return total_; }
+    // Record i (0 is the oldest since the start or the last Limpiar).
+    RegistroLlamada registro(std::size_t i) const;
+    // How many records are held in memory now, the cache of older ones included.
+    std::size_t retenidos() const { return recientes_.size() + cache_.size(); }
+
+    // Writes every call since the start or the last Limpiar as a session file,
+    // replacing `ruta` whole or not at all. False, and why in Spanish, on failure.
+    bool guardar(const QString& ruta, QString* error) const;
+
+    // The rows as text: the captions, then one line a row, cells between tabs.
+    QString textoDeFilas(QList<int> filas) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    std::size_t enMemoria_;
+    std::size_t total_ = 0;
+    std::deque<RegistroLlamada> recientes_;  // the last enMemoria_ records
+    std::unique_ptr<QTemporaryFile> spool_;  // null when none could be made
+    std::vector<qint64> inicios_;            // where each record's line starts in the spool
+    std::vector<RegistroLlamada> todos_;     // only without a spool: everything
+    mutable std::unordered_map<std::size_t, RegistroLlamada> cache_;
+};

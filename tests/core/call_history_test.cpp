@@ -1,0 +1,89 @@
+// The history: records in order, older ones served from the spool with bounded
+// memory, a saved session that reads back whole, Limpiar.
+#include "console/core/call_history.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "console/core/record_text.h"
+#include "console/core/session_format.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+RegistroLlamada llamada(int i) {
+    RegistroLlamada r;
+    r.cuando = 1765651956000 + i;
+    r.nodo = QStringLiteral("FiscalVE_ModificaDescripcion(+)");
+    r.funcion = "FiscalVE_ModificaDescripcion";
+    r.argumentos = {{ArgumentoPasado::Clase::Texto,
+                     std::string("Art\xed"
+                                 "culo ") +
+                         std::to_string(i),
+                     0, 0}};
+    r.retorno = i % 3 == 0 ? -2 : 1;
+    if (r.retorno == 1) r.estado = EstadoImpresora{6, 0, 0, i % 2 == 0 ? 0 : 112};
+    return r;
+}
+
+std::vector<RegistroLlamada> leerSesion(const QString& ruta) {
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<RegistroLlamada> r;
+    while (!f.atEnd()) {
+        QString error;
+        auto leido = registroDeLinea(f.readLine().chopped(1), &error);
+        EXPECT_TRUE(leido) << error.toStdString();
+        if (leido) r.push_back(*leido);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Historial, OlderRecordsComeBackFromTheSpoolWithBoundedMemory) {
+    Historial h(10);
+    for (int i = 0; i < 2000; ++i) h.agregar(llamada(i));
+    EXPECT_EQ(h.cuantos(), 2000u);
+    EXPECT_EQ(h.rowCount(), 2000);
+    for (int i : {0, 1, 999, 1989, 1990, 1999}) EXPECT_TRUE(h.registro(static_cast<std::size_t>(i)) == llamada(i)) << i;
+    for (int i = 0; i < 2000; ++i) h.data(h.index(i, 2), Qt::DisplayRole);
+    EXPECT_LE(h.retenidos(), 10u + 512u);
+    EXPECT_EQ(h.data(h.index(1, 8), Qt::DisplayRole).toString(), "112");
+    EXPECT_EQ(h.data(h.index(3, 3), Qt::DisplayRole).toString(), "-2");
+}
+
+TEST(Historial, SavesEveryCallSinceTheStartOrTheLastLimpiar) {
+    QTemporaryDir dir;
+    Historial h(4);
+    for (int i = 0; i < 25; ++i) h.agregar(llamada(i));
+    const QString ruta = dir.filePath("sesion.jsonl");
+    QString error;
+    ASSERT_TRUE(h.guardar(ruta, &error)) << error.toStdString();
+    auto leidas = leerSesion(ruta);
+    ASSERT_EQ(leidas.size(), 25u);
+    for (int i = 0; i < 25; ++i) EXPECT_TRUE(leidas[static_cast<std::size_t>(i)] == llamada(i)) << i;
+
+    h.limpiar();
+    EXPECT_EQ(h.rowCount(), 0);
+    h.agregar(llamada(100));
+    ASSERT_TRUE(h.guardar(ruta, &error));
+    leidas = leerSesion(ruta);
+    ASSERT_EQ(leidas.size(), 1u);
+    EXPECT_TRUE(leidas[0] == llamada(100));
+
+    EXPECT_FALSE(h.guardar(dir.filePath("no/existe/sesion.jsonl"), &error));
+    EXPECT_TRUE(error.startsWith("No se pudo escribir")) << error.toStdString();
+}
+
+TEST(Historial, RowsAsTextHaveTheCaptionsThenOneLineARow) {
+    Historial h;
+    h.agregar(llamada(1));
+    h.agregar(llamada(3));
+    const QStringList lineas = h.textoDeFilas({1, 0}).split(u'\n');
+    ASSERT_EQ(lineas.size(), 4);  // the captions, two rows, the final line feed
+    EXPECT_EQ(lineas[0], titulosColumnas().join(u'\t'));
+    EXPECT_TRUE(lineas[1].startsWith("1\t")) << lineas[1].toStdString();
+    EXPECT_TRUE(lineas[2].contains("\t-2\tSe informó un parámetro no válido") || lineas[2].contains("\t-2\t"))
+        << lineas[2].toStdString();
+}
