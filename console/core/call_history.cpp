@@ -55,6 +55,7 @@ void Historial::limpiar() {
     recientes_.clear();
     todos_.clear();
     cache_.clear();
+    celdas_.clear();
     inicios_.clear();
     if (spool_) {
         spool_->resize(0);
@@ -129,8 +130,14 @@ int Historial::columnCount(const QModelIndex& parent) const {
 QVariant Historial::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= total_) return {};
     if (role == Qt::DisplayRole) {
+        // A view asks for every cell of a row in turn, at every repaint.
         const auto fila = static_cast<std::size_t>(index.row());
-        return celdasDeRegistro(registro(fila), fila + 1).value(index.column());
+        auto it = celdas_.find(fila);
+        if (it == celdas_.end()) {
+            if (celdas_.size() >= kCacheAntiguos) celdas_.clear();
+            it = celdas_.emplace(fila, celdasDeRegistro(registro(fila), fila + 1)).first;
+        }
+        return it->second.value(index.column());
     }
     if (role == Qt::TextAlignmentRole && index.column() != 2 && index.column() != 4 && index.column() != 9)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

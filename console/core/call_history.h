@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -54,4 +55,5 @@ class Historial : public QAbstractTableModel {
     std::vector<qint64> inicios_;            // where each record's line starts in the spool
     std::vector<RegistroLlamada> todos_;     // only without a spool: everything
     mutable std::unordered_map<std::size_t, RegistroLlamada> cache_;
+    mutable std::unordered_map<std::size_t, QStringList> celdas_;  // the rows a view drew lately
 };

@@ -94,6 +94,14 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent)
     recordarLugar(this, QStringLiteral("historial"));
 }
 
+void VentanaHistorial::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Opened on the newest call, the one the operator just made.
+    const int filas = historial_->rowCount();
+    if (filas > 0 && !tabla->currentIndex().isValid()) tabla->selectRow(filas - 1);
+    tabla->scrollToBottom();
+}
+
 void VentanaHistorial::mostrarDetalle() {
     const QModelIndex actual = tabla->currentIndex();
     detalle->setPlainText(

@@ -33,6 +33,9 @@ class VentanaHistorial : public QWidget {
     QPushButton* btnGuardar = nullptr;
     QPushButton* btnLimpiar = nullptr;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void mostrarDetalle();
 

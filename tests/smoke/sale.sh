@@ -6,7 +6,7 @@
 set -uo pipefail
 # The virtual display, whatever platform the caller's environment names.
 export QT_QPA_PLATFORM=xcb
-programa=$1 emulador=$2 captura=$3
+programa=$1 emulador=$2 captura=$3 historial=${4:-}
 
 falla() { echo "FALLA: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 dir=$(mktemp -d /tmp/consola-venta-XXXXXX)
@@ -44,6 +44,19 @@ entrada Down                                  # FiscalVE_IniciaCierreCupon(+)
 entrada Down Down Down Down Down              # FiscalVE_EfectuaFormaPago(+)
 entrada Down                                  # FiscalVE_FinalizarCierreCupon(+)
 import -window "$id" "$captura" || falla "no se pudo tomar la captura"
+
+# The history of the sale, opened from the menu "Ver" with its shortcut.
+xdotool key ctrl+h
+hid=
+for _ in $(seq 1 50); do
+    hid=$(xdotool search --name '^Historial de llamadas$' 2>/dev/null | head -n 1)
+    [ -n "$hid" ] && break
+    sleep 0.1
+done
+[ -n "$hid" ] || falla "la ventana del historial no se abrió"
+xdotool windowmove --sync "$hid" 40 40 windowsize --sync "$hid" 980 560
+sleep 0.5
+if [ -n "$historial" ]; then import -window "$hid" "$historial" || falla "no se pudo capturar el historial"; fi
 kill "$pid"; wait "$pid" 2>/dev/null; pid=
 
 log="$dir/impresora/FISCALVE32.log"

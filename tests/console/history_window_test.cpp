@@ -1,0 +1,120 @@
+// "Historial de llamadas": the calls of the session in order with their raw
+// numbers, the detail of one, copied rows, a saved session, Limpiar.
+#include "console/ui/history_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "tests/console/console_fixture.h"
+
+class HistorialTest : public ConsolaTest {
+  protected:
+    VentanaHistorial* abrirHistorial() {
+        auto* ver = control<QMenu>("menuVer");
+        EXPECT_EQ(ver->title(), "&Ver");
+        w->accionHistorial->trigger();
+        auto* h = w->findChild<VentanaHistorial*>("frmHistorial");
+        EXPECT_NE(h, nullptr);
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->windowTitle(), "Historial de llamadas");
+        EXPECT_TRUE(h->isWindow());
+        return h;
+    }
+    QString celda(VentanaHistorial* h, int fila, int columna) {
+        return h->tabla->model()->index(fila, columna).data().toString();
+    }
+};
+
+TEST_F(HistorialTest, CallsAppearInOrderWithTheirNumbersAndWords) {
+    VentanaHistorial* h = abrirHistorial();
+    // The two calls of the start come first.
+    ASSERT_EQ(h->tabla->model()->rowCount(), 2);
+    EXPECT_EQ(celda(h, 0, 2), "FiscalVE_VersionDll");
+    EXPECT_EQ(celda(h, 1, 2), "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD");
+
+    g->estado = {6, 0x40, 0, 0};
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    guion("FiscalVE_AnulaCupon").retornos = {-2};
+    clicYEjecutar("FiscalVE_AnulaCupon(-)");
+    clic("FiscalVE_VendeArticulo(+)");
+    txt(6)->setText("dos");
+    ejecutar();
+
+    ASSERT_EQ(h->tabla->model()->rowCount(), 5);
+    EXPECT_EQ(celda(h, 2, 0), "3");
+    EXPECT_EQ(celda(h, 2, 2), "FiscalVE_LecturaX(-)");
+    EXPECT_EQ(celda(h, 2, 3), "1");
+    EXPECT_EQ(celda(h, 2, 5), "6");
+    EXPECT_EQ(celda(h, 2, 6), "64");
+    EXPECT_EQ(celda(h, 3, 3), "-2");
+    EXPECT_EQ(celda(h, 3, 4), "Se informó un parámetro no válido. Verifícalo por favor.");
+    EXPECT_EQ(celda(h, 3, 5), "");  // not read
+    EXPECT_EQ(celda(h, 4, 3), "");  // no call made
+    EXPECT_EQ(celda(h, 4, 4), "'dos' is not a valid integer value");
+
+    h->tabla->selectRow(2);
+    EXPECT_TRUE(h->detalle->toPlainText().contains("Función: FiscalVE_LecturaX"))
+        << h->detalle->toPlainText().toStdString();
+    EXPECT_TRUE(h->detalle->toPlainText().contains("ST1 bit 6: La impresora fiscal tiene poco papel en el rollo."));
+}
+
+TEST_F(HistorialTest, CopyPutsTheSelectedRowsOnTheClipboard) {
+    VentanaHistorial* h = abrirHistorial();
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    h->tabla->selectRow(2);
+    QTest::mouseClick(h->btnCopiar, Qt::LeftButton);
+    const QStringList lineas = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_TRUE(lineas[0].startsWith("Nº\tHora\tEntrada\tRetorno\tMensaje\tACK\tST1\tST2\tST3"))
+        << lineas[0].toStdString();
+    const QStringList celdas = lineas[1].split(u'\t');
+    ASSERT_EQ(celdas.size(), 11);
+    EXPECT_EQ(celdas[0], "3");
+    EXPECT_EQ(celdas[2], "FiscalVE_LecturaX(-)");
+    EXPECT_EQ(celdas[3], "1");
+    EXPECT_EQ(celdas[5], "6");
+}
+
+TEST_F(HistorialTest, SavedSessionIsValidJsonLinesAndLimpiarStartsAnew) {
+    VentanaHistorial* h = abrirHistorial();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("sesion.jsonl");
+    h->pedirRuta = [&](QWidget*) { return ruta; };
+    clic("FiscalVE_ModificaDescripcion(+)");
+    txt(1)->setText(QStringLiteral("Café ñ"));
+    ejecutar();
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 4);  // three records and the end
+    EXPECT_TRUE(lineas[3].isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        QJsonParseError e{};
+        const QJsonDocument doc = QJsonDocument::fromJson(lineas[i], &e);
+        ASSERT_EQ(e.error, QJsonParseError::NoError) << lineas[i].toStdString();
+        EXPECT_EQ(doc.object().value("v").toInt(), 1);
+    }
+    EXPECT_TRUE(lineas[2].contains("\"hex\":\"436166e920f1\"")) << lineas[2].toStdString();
+
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_EQ(h->tabla->model()->rowCount(), 0);
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count('\n'), 1);
+
+    // A file that cannot be written is said in a box.
+    h->pedirRuta = [&](QWidget*) { return dir.filePath("no/hay/tal/sesion.jsonl"); };
+    cajas.clear();
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_TRUE(cajas[0].texto.startsWith("No se pudo escribir")) << cajas[0].texto.toStdString();
+}
