@@ -222,7 +222,7 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
 }
 
 void TfrmPrincipal::FormCreate() {
-    std::string version(9, ' ');
+    std::string version = Espacios(firmas::de(firmas::Funcion::VersionDll).lista[0].ancho);
     valores.iRetorno = api_->VersionDll(version.data());
     stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
     stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
