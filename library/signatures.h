@@ -1,9 +1,9 @@
 // The signature list as data: for each of the 83 functions its exported name
-// and, for each parameter, its name, kind and (buffers) answer width. Code
-// that reads the functions by name at run time (a command-line runner taking
-// NOMBRE=VALOR) and code that checks against them while compiling (the
-// console's rows) both read it. FiscalVE32.h is written by hand for
-// integrators; including this header proves it declares what the list says.
+// and, for each parameter, its name, kind and (buffers) answer width, for code
+// that finds functions and parameters by name at run time as well as for code
+// checked against them while compiling (the console's rows). FiscalVE32.h is
+// written by hand for integrators; including this header proves that it
+// declares what the list says.
 #pragma once
 
 #include <array>
@@ -61,6 +61,9 @@ static_assert(std::size(kFirmas) == 83);
 
 constexpr const Firma& de(Funcion f) {
     return kFirmas[static_cast<std::size_t>(f)];
+}
+constexpr Funcion funcionDe(const Firma& f) {
+    return static_cast<Funcion>(&f - kFirmas);
 }
 
 // The signature of an exported name, "FiscalVE_" included; null for none.

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     std::vector<const Entrada*> filaDe(std::size(firmas::kFirmas), nullptr);
     for (const auto& e : comandos())
         if (const firmas::Firma* f = firmas::buscar(e.funcion))
-            filaDe[static_cast<std::size_t>(f - firmas::kFirmas)] = &e;
+            filaDe[static_cast<std::size_t>(firmas::funcionDe(*f))] = &e;
 
     const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
     long llamadas = 0, respondidas = 0, aceptadas = 0, rechazadas = 0;

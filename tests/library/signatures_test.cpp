@@ -83,7 +83,7 @@ TEST(Firmas, DicenLoQueDeclaraLaCabecera) {
 TEST(Firmas, SeBuscanPorSuNombreExportado) {
     const firmas::Firma* f = firmas::buscar("FiscalVE_MarcaModeloTipoImpresoraMFD");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f, &firmas::de(firmas::Funcion::MarcaModeloTipoImpresoraMFD));
+    EXPECT_EQ(firmas::funcionDe(*f), firmas::Funcion::MarcaModeloTipoImpresoraMFD);
     EXPECT_EQ(firmas::buscar("MarcaModeloTipoImpresoraMFD"), nullptr);
     EXPECT_EQ(firmas::buscar("FiscalVE_marcamodelotipoimpresoramfd"), nullptr);
 }
