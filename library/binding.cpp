@@ -26,7 +26,7 @@ CargaLibreria cargarLibreria(const std::string& ruta) {
     }
     auto api = std::make_unique<FiscalVE32>();
     api->handle = handle;
-#define FISCALVE_RESOLVE(name)                                                           \
+#define FISCALVE_RESOLVE(name, ...)                                                      \
     api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name)); \
     if (api->name == nullptr) {                                                          \
         r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";  \

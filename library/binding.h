@@ -7,12 +7,12 @@
 #include <string>
 
 #include "library/FiscalVE32.h"
-#include "library/function_list.h"
+#include "library/signatures.h"
 
 // One pointer per library function, named as the function without its
 // "FiscalVE_" prefix and typed as the header declares it.
 struct FiscalVE32 {
-#define FISCALVE_POINTER(name) decltype(&::FiscalVE_##name) name = nullptr;
+#define FISCALVE_POINTER(name, ...) decltype(&::FiscalVE_##name) name = nullptr;
     FISCALVE_FUNCTIONS(FISCALVE_POINTER)
 #undef FISCALVE_POINTER
     void* handle = nullptr;  // of dlopen, kept open for the whole run

@@ -19,3 +19,10 @@ const Entrada* buscarEntrada(const QString& nodo) {
         if (clave == e.nodo) return &e;
     return nullptr;
 }
+
+Invocador invocadorDe(firmas::Funcion f) {
+#define FISCALVE_INVOKER(name, ...) &detail::invocar<&FiscalVE32::name>,
+    static constexpr Invocador kInvocadores[] = {FISCALVE_FUNCTIONS(FISCALVE_INVOKER)};
+#undef FISCALVE_INVOKER
+    return kInvocadores[static_cast<std::size_t>(f)];
+}

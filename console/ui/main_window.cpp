@@ -31,6 +31,7 @@
 #include "console/ui/message_box.h"
 #include "console/ui/return_file_viewer.h"
 #include "library/binding.h"
+#include "library/signatures.h"
 
 // The logo is compiled into the static library; its registration must be
 // pulled in by name.
@@ -272,8 +273,9 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
 
 void TfrmPrincipal::FormCreate() {
     InterlocutorVentana interlocutor(this);
-    std::string version = Espacios(8);  // nine blanks
-    ArgumentoPasado buffer{ArgumentoPasado::Clase::Buffer, {}, 0, 8};
+    const int32_t ancho = firmas::de(firmas::Funcion::VersionDll).lista[0].ancho;
+    std::string version = Espacios(ancho);
+    ArgumentoPasado buffer{ArgumentoPasado::Clase::Buffer, {}, 0, ancho};
     const RegistroLlamada r = llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_VersionDll", {buffer}, interlocutor,
                                             [&](RegistroLlamada& registro) {
                                                 const int32_t codigo = api_->VersionDll(version.data());

@@ -215,7 +215,7 @@ TEST(EmuladorSimbolos, LaLibreriaExportaLasOchentaYTresFunciones) {
     void* biblioteca = ::dlopen(EMULADOR_LIBRERIA, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << ::dlerror();
     int encontradas = 0;
-#define BUSCA(nombre)                                                                    \
+#define BUSCA(nombre, ...)                                                               \
     EXPECT_NE(::dlsym(biblioteca, "FiscalVE_" #nombre), nullptr) << "FiscalVE_" #nombre; \
     ++encontradas;
     FISCALVE_FUNCTIONS(BUSCA)

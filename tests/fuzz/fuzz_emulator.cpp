@@ -1,7 +1,8 @@
 // A seeded random driver over the printer library's C interface: every one of
-// the 83 functions, called with null, empty, sample, huge, control-character
-// and non-Windows-1252 texts, edge integers, and buffers exactly as wide as
-// the console makes them, with guard bytes after each. Built against a copy
+// the 83 functions, its arguments made after the signature list, called with
+// null, empty, sample, huge, control-character and non-Windows-1252 texts,
+// edge integers, and buffers exactly as wide as the list gives them, with
+// guard bytes after each. Built against a copy
 // of the emulator compiled with AddressSanitizer and UndefinedBehaviorSanitizer,
 // which abort on the first fault; the driver itself checks that no answer
 // runs past its buffer or lacks its zero byte.
@@ -22,6 +23,7 @@
 #include "console/core/clock_defaults.h"
 #include "console/core/command_table.h"
 #include "library/binding.h"
+#include "library/signatures.h"
 
 namespace {
 
@@ -181,59 +183,54 @@ int main(int argc, char** argv) {
     std::printf("semilla %llu, %g s\n", static_cast<unsigned long long>(semilla), segundos);
     std::fflush(stdout);
 
-    const auto filas = comandos();
+    // Each function's row, when it has one, for the console's sample values.
+    std::vector<const Entrada*> filaDe(std::size(firmas::kFirmas), nullptr);
+    for (const auto& e : comandos())
+        if (const firmas::Firma* f = firmas::buscar(e.funcion))
+            filaDe[static_cast<std::size_t>(firmas::funcionDe(*f))] = &e;
+
     const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
     long llamadas = 0, respondidas = 0, aceptadas = 0, rechazadas = 0;
     int fallas = 0;
     while (std::chrono::steady_clock::now() < fin) {
+        const auto funcion = static_cast<firmas::Funcion>(uno(std::size(firmas::kFirmas)));
+        // Rereading the configuration is slow and changes nothing here.
+        if (funcion == firmas::Funcion::ReloadINIFile && uno(10) != 0) continue;
         ++llamadas;
+        const firmas::Firma& firma = firmas::de(funcion);
+        const auto parametros = firma.parametros();
+        const Entrada* fila = filaDe[static_cast<std::size_t>(funcion)];
+
+        // The slot behind each parameter in the function's row, 0 for none.
+        std::vector<int> ranuraDe;
+        if (fila != nullptr)
+            for (const auto& a : fila->argumentos) {
+                const bool deRanura = a.tipo == Tipo::Texto || a.tipo == Tipo::Entero;
+                ranuraDe.insert(ranuraDe.end(), a.tipo == Tipo::Estado ? 4 : 1, deRanura ? a.valor : 0);
+            }
+        ranuraDe.resize(parametros.size(), 0);
+
         int32_t estado[4] = {0, 0, 0, 0};
-        // The four calls outside the command table, now and then.
-        switch (uno(20)) {
-            case 0: {
-                BufferVigilado v(8);
-                api.VersionDll(v.data());
-                if (!v.intacto()) ++fallas, std::fprintf(stderr, "FiscalVE_VersionDll: buffer desbordado\n");
-                continue;
-            }
-            case 1: {
-                bool nulo;
-                const std::string t = texto(nullptr, nulo);
-                api.HabilitaInhabilitaRetornoExtendidoMFD(nulo ? nullptr : t.c_str());
-                continue;
-            }
-            case 2:
-                api.RetornoImpresoraMFD(&estado[0], &estado[1], &estado[2], &estado[3]);
-                continue;
-            case 3:
-                if (uno(10) == 0) api.ReloadINIFile();
-                continue;
-            default:
-                break;
-        }
-        const Entrada& e = filas[uno(filas.size())];
-        std::vector<std::string> textos(11);
-        std::vector<bool> nulos(11, false);
+        std::vector<std::string> textos(parametros.size());
         std::vector<BufferVigilado> buffers;
-        for (const auto& a : e.argumentos)
-            if (a.tipo == Tipo::Buffer) buffers.emplace_back(static_cast<std::size_t>(a.valor));
+        buffers.reserve(parametros.size());
         // Half the calls take the console's samples with at most one argument
         // changed, so that receipts open and sell and the deeper states are
         // reached; the rest take anything.
         const bool muestras = uno(2) == 0;
-        const std::size_t cambiado = uno(e.argumentos.cuantos + 1);
+        const std::size_t cambiado = uno(parametros.size() + 1);
         std::vector<Valor> valores;
-        std::size_t b = 0;
-        for (std::size_t i = 0; i < e.argumentos.cuantos; ++i) {
-            const Argumento& a = e.argumentos.lista[i];
-            const auto slot = static_cast<std::size_t>(a.valor);
-            const Ranura* ranura = slot >= 1 && slot <= e.ranuras.size() ? &e.ranuras[slot - 1] : nullptr;
+        std::size_t estados = 0;
+        for (std::size_t i = 0; i < parametros.size(); ++i) {
+            const auto slot = static_cast<std::size_t>(ranuraDe[i]);
+            const Ranura* ranura =
+                fila != nullptr && slot >= 1 && slot <= fila->ranuras.size() ? &fila->ranuras[slot - 1] : nullptr;
             const bool muestra = muestras && i != cambiado;
-            switch (a.tipo) {
+            switch (parametros[i].tipo) {
                 case Tipo::Texto: {
                     bool nulo = false;
-                    textos[slot] = muestra ? porDefecto(ranura) : texto(ranura, nulo);
-                    valores.emplace_back(nulo ? nullptr : textos[slot].c_str());
+                    textos[i] = muestra ? porDefecto(ranura) : texto(ranura, nulo);
+                    valores.emplace_back(nulo ? nullptr : textos[i].c_str());
                     break;
                 }
                 case Tipo::Entero:
@@ -241,19 +238,20 @@ int main(int argc, char** argv) {
                                                  : entero());
                     break;
                 case Tipo::Buffer:
-                    valores.emplace_back(buffers[b++].data());
+                    buffers.emplace_back(static_cast<std::size_t>(parametros[i].ancho));
+                    valores.emplace_back(buffers.back().data());
                     break;
                 case Tipo::Estado:
-                    for (int32_t& s : estado) valores.emplace_back(&s);
+                    valores.emplace_back(&estado[estados++]);
                     break;
             }
         }
-        const int32_t r = e.invocar(api, valores);
+        const int32_t r = invocadorDe(funcion)(api, valores);
         ++(r == 1 ? respondidas : rechazadas);
         if (r == 1 && api.RetornoImpresoraMFD(&estado[0], &estado[1], &estado[2], &estado[3]) == 1 && estado[0] == 6)
             ++aceptadas;
         for (const auto& v : buffers)
-            if (!v.intacto()) ++fallas, std::fprintf(stderr, "%s: buffer desbordado o sin cero\n", e.funcion);
+            if (!v.intacto()) ++fallas, std::fprintf(stderr, "%s: buffer desbordado o sin cero\n", firma.nombre);
         if (fallas > 0) break;
     }
     std::printf("%ld llamadas: %ld respondidas por la impresora (%ld con ACK), %ld rechazadas antes; %d fallas\n",

@@ -14,19 +14,20 @@ class Registro {
   public:
     explicit Registro(const char* funcion) { llamada_.funcion = funcion; }
 
-    void texto(const char* t) {
+    // One overload per kind of parameter, chosen by the C type the header gives it.
+    void anota(const char* t) {
         if (t == nullptr)
             llamada_.argumentos.push_back(nulo());
         else
             llamada_.argumentos.push_back({ArgumentoGrabado::Tipo::Texto, t, 0, 0});
     }
-    void entero(int32_t v) { llamada_.argumentos.push_back({ArgumentoGrabado::Tipo::Entero, {}, v, 0}); }
-    void buffer(char* b) {
+    void anota(int32_t v) { llamada_.argumentos.push_back({ArgumentoGrabado::Tipo::Entero, {}, v, 0}); }
+    void anota(char* b) {
         const std::size_t ancho = b == nullptr ? 0 : std::strlen(b);
         llamada_.argumentos.push_back({ArgumentoGrabado::Tipo::Buffer, b ? std::string(b, ancho) : "", 0, ancho});
         buffers_.push_back({b, ancho});
     }
-    void estado(int32_t* p) {
+    void anota(int32_t* p) {
         llamada_.argumentos.push_back({ArgumentoGrabado::Tipo::Estado, {}, 0, 0});
         estados_.push_back(p);
     }
@@ -63,3 +64,11 @@ class Registro {
     std::vector<std::pair<char*, std::size_t>> buffers_;
     std::vector<int32_t*> estados_;
 };
+
+// What every exported function of the recording library does.
+template <typename... A>
+int32_t grabar(const char* funcion, A... argumentos) {
+    Registro r(funcion);
+    (r.anota(argumentos), ...);
+    return r.fin();
+}
