@@ -18,6 +18,7 @@
 #include "console/core/integer_conversion.h"
 #include "console/core/return_messages.h"
 #include "library/binding.h"
+#include "library/signatures.h"
 
 namespace {
 
@@ -213,6 +214,97 @@ std::optional<RegistroLlamada> ejecutarEntrada(const FiscalVE32& api, const Entr
     }
     r.estado = EstadoImpresora{v.iACK, v.iST1, v.iST2, v.iST3};
     if (e.variante == Variante::Serial) leerArchivoRetorno(rutaRetorno(), r);
+    return r;
+}
+
+bool argumentosEncajan(std::string_view funcion, const std::vector<ArgumentoPasado>& argumentos, QString* error) {
+    const firmas::Firma* firma = firmas::buscar(funcion);
+    if (firma == nullptr) {
+        if (error) *error = QStringLiteral("la librería no tiene la función «%1»").arg(QString::fromUtf8(funcion));
+        return false;
+    }
+    const auto parametros = firma->parametros();
+    if (argumentos.size() != parametros.size()) {
+        if (error)
+            *error = QStringLiteral("%1 recibe %2 argumentos, no %3")
+                         .arg(QString::fromUtf8(funcion))
+                         .arg(parametros.size())
+                         .arg(argumentos.size());
+        return false;
+    }
+    for (std::size_t k = 0; k < argumentos.size(); ++k) {
+        const ArgumentoPasado& a = argumentos[k];
+        using C = ArgumentoPasado::Clase;
+        const firmas::Tipo tipo = parametros[k].tipo;
+        const bool encaja =
+            (tipo == firmas::Tipo::Texto && (a.clase == C::Texto || a.clase == C::Nulo)) ||
+            (tipo == firmas::Tipo::Entero && a.clase == C::Entero) ||
+            (tipo == firmas::Tipo::Buffer && a.clase == C::Buffer && a.ancho >= 0 && a.ancho < (1 << 20)) ||
+            (tipo == firmas::Tipo::Estado && a.clase == C::Estado);
+        if (!encaja) {
+            if (error)
+                *error = QStringLiteral("el argumento %1 de %2 no es de la clase de su parámetro «%3»")
+                             .arg(k + 1)
+                             .arg(QString::fromUtf8(funcion), QString::fromUtf8(parametros[k].nombre));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<RegistroLlamada> llamarFuncion(const FiscalVE32& api, std::string_view funcion,
+                                             const std::vector<ArgumentoPasado>& argumentos, OrigenLlamada origen,
+                                             bool leerEstado, Interlocutor& interlocutor, QString* error) {
+    if (!argumentosEncajan(funcion, argumentos, error)) return std::nullopt;
+    const firmas::Firma* firma = firmas::buscar(funcion);
+    const auto parametros = firma->parametros();
+    RegistroLlamada r;
+    r.origen = origen;
+    r.funcion = firma->nombre;
+    r.argumentos = argumentos;
+    r.cuando = ahoraMs();
+    std::vector<std::string> buffers;
+    EstadoImpresora estado{};
+    std::size_t estados = 0;
+    buffers.reserve(argumentos.size());
+    std::vector<Valor> valores;
+    for (std::size_t k = 0; k < argumentos.size(); ++k) {
+        const ArgumentoPasado& a = argumentos[k];
+        const firmas::Tipo tipo = parametros[k].tipo;
+        using C = ArgumentoPasado::Clase;
+        switch (tipo) {
+            case firmas::Tipo::Texto:
+                valores.emplace_back(a.clase == C::Texto ? a.bytes.c_str() : static_cast<const char*>(nullptr));
+                break;
+            case firmas::Tipo::Entero:
+                valores.emplace_back(a.entero);
+                break;
+            case firmas::Tipo::Buffer:
+                buffers.push_back(Espacios(a.ancho));
+                valores.emplace_back(buffers.back().data());
+                break;
+            case firmas::Tipo::Estado:
+                valores.emplace_back(&estado[estados++]);
+                break;
+        }
+    }
+    try {
+        r.retorno = llamar(interlocutor, r, [&] { return invocadorDe(firmas::funcionDe(*firma))(api, valores); });
+    } catch (const std::exception& e) {
+        r.fallo = RegistroLlamada::Fallo::Excepcion;
+        r.error = errorInterno(e.what());
+        return r;
+    }
+    r.respuestas = buffers;
+    if (*r.retorno != 1) r.mensaje = MensajeRetorno(*r.retorno);
+    if (estados == 4) {
+        r.estado = estado;
+    } else if (leerEstado && *r.retorno == 1) {
+        EstadoImpresora tras{};
+        r.retornoEstado =
+            llamar(interlocutor, r, [&] { return api.RetornoImpresoraMFD(&tras[0], &tras[1], &tras[2], &tras[3]); });
+        r.estado = tras;
+    }
     return r;
 }
 

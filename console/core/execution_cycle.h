@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/core/call_record.h"
@@ -49,6 +50,19 @@ std::vector<RanuraUsada> ranurasPorDefecto(const Entrada& e, const RelojConsola&
 std::optional<RegistroLlamada> ejecutarEntrada(const FiscalVE32& api, const Entrada& e,
                                                const std::vector<RanuraUsada>& ranuras, ValoresConsola& v,
                                                Interlocutor& interlocutor);
+
+// Any of the 83 functions called with the arguments a record kept, outside
+// the tree: the buffers made anew at their widths, the status addresses
+// pointing into the record. With `leerEstado`, a function that does not
+// answer the status itself is followed by the status call, as a program that
+// checks every command does. Arguments that do not fit the function's
+// signature answer nothing and say why in `error`.
+std::optional<RegistroLlamada> llamarFuncion(const FiscalVE32& api, std::string_view funcion,
+                                             const std::vector<ArgumentoPasado>& argumentos, OrigenLlamada origen,
+                                             bool leerEstado, Interlocutor& interlocutor, QString* error);
+
+// Whether the arguments fit the function's signature, and if not why.
+bool argumentosEncajan(std::string_view funcion, const std::vector<ArgumentoPasado>& argumentos, QString* error);
 
 // A call of the library outside the tree (start-up, reload): timed, its
 // code worded, kept. `llamar` makes the call and may fill the record's answers.

@@ -1,0 +1,26 @@
+// How fiscalve names what the console's tree names: an entry by its node
+// text or its function's name, a slot by its number or its parameter's name.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "console/core/call_record.h"
+#include "console/core/clock_defaults.h"
+
+struct Entrada;
+
+// The row of "FiscalVE_VendeArticulo(+)", "FiscalVE_VendeArticulo" or
+// "VendeArticulo" (the node text compared exactly; a function's name without
+// regard to case); null for none.
+const Entrada* buscarEntradaPorNombre(const QString& nombre);
+
+// The entry's slots: its defaults (the clock's made now), then each
+// "SLOT=VALOR" in order, SLOT being 1..m or the name of the parameter that
+// slot fills in FiscalVE32.h. A slot given a value is no longer an untouched
+// clock default. Nothing, and why in `error`, for an unknown slot or an
+// assignment without '='.
+std::optional<std::vector<RanuraUsada>> asignarRanuras(const Entrada& e, const QStringList& asignaciones,
+                                                       const RelojConsola& reloj, QString* error);

@@ -1,0 +1,121 @@
+// fiscalve: the console's entries from the command line, one at a time or a
+// saved session replayed and compared, for a point-of-sale team's own CI.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "library/binding.h"
+
+namespace {
+
+const char* const kAyuda = R"(Uso: fiscalve [opciones] ORDEN [argumentos]
+
+Ejecuta las entradas de la consola fiscal sobre la librería de la impresora,
+una a una o reproduciendo una sesión guardada.
+
+Órdenes:
+  listar                          Las entradas del árbol por categoría, con sus
+                                  parámetros (título y valor por defecto) y la
+                                  función que llama cada una.
+  ejecutar ENTRADA [SLOT=VALOR...]
+                                  Ejecuta una entrada como la consola: ENTRADA es
+                                  el texto del nodo o el nombre de la función, con
+                                  o sin "FiscalVE_"; SLOT es 1 a 11 o el nombre del
+                                  parámetro en FiscalVE32.h. Los parámetros no
+                                  dados toman su valor por defecto.
+  reproducir SESION.jsonl         Repite, en orden, las llamadas de una sesión
+                                  guardada por la consola o por --json.
+
+Opciones:
+  --biblioteca RUTA   La librería a usar (si no, la de la consola: la variable
+                      CONSOLA_FISCAL_LIBRERIA, la que está junto al programa, o
+                      la del sistema).
+  --ini RUTA          El FISCALVE32.ini que usa la librería (pone FISCALVE32_INI).
+  --si                Responde sí a la pregunta del Reporte Z.
+  --json              Escribe el registro de la llamada en el formato de sesión.
+  --comparar          Compara cada llamada repetida con la guardada.
+  --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
+                      "NumeroCupon.respuestas", "archivoRetorno"...
+  --considerar CAMPO  Compara un campo que las reglas enmascaran (repetible).
+  --junit ARCHIVO     Escribe el resultado como JUnit XML.
+  -h, --help          Muestra esta ayuda.
+  --version           Muestra la versión.
+
+Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error o
+sesión distinta; 2 error de uso o de la sesión; 3 la librería no se pudo cargar.
+Las reglas de comparación están en docs/sesiones.md.
+)";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fiscalve"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CONSOLA_VERSION));
+    QTextStream out(stdout), err(stderr);
+
+    QCommandLineParser p;
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("ayuda")}, {});
+    const QCommandLineOption version(QStringLiteral("version"), {});
+    const QCommandLineOption biblioteca(QStringLiteral("biblioteca"), {}, QStringLiteral("RUTA"));
+    const QCommandLineOption ini(QStringLiteral("ini"), {}, QStringLiteral("RUTA"));
+    const QCommandLineOption si(QStringLiteral("si"), {});
+    const QCommandLineOption json(QStringLiteral("json"), {});
+    const QCommandLineOption comparar(QStringLiteral("comparar"), {});
+    const QCommandLineOption ignorar(QStringLiteral("ignorar"), {}, QStringLiteral("CAMPO"));
+    const QCommandLineOption considerar(QStringLiteral("considerar"), {}, QStringLiteral("CAMPO"));
+    const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
+    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit});
+    if (!p.parse(QCoreApplication::arguments())) {
+        const QStringList desconocidas = p.unknownOptionNames();
+        err << QStringLiteral("fiscalve: ")
+            << (desconocidas.isEmpty() ? QStringLiteral("falta el valor de una opción")
+                                       : QStringLiteral("opción desconocida «%1»").arg(desconocidas.first()))
+            << QStringLiteral(" (fiscalve --help).\n");
+        return fiscalve::kUso;
+    }
+    if (p.isSet(ayuda)) {
+        out << QString::fromUtf8(kAyuda);
+        return 0;
+    }
+    if (p.isSet(version)) {
+        out << QStringLiteral("fiscalve ") << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    }
+    const QStringList posicionales = p.positionalArguments();
+    const QString orden = posicionales.value(0);
+    if (p.isSet(ini)) qputenv("FISCALVE32_INI", QFile::encodeName(p.value(ini)));
+    const RelojConsola reloj;
+
+    if (orden == QLatin1String("listar") && posicionales.size() == 1) return fiscalve::listar(out, reloj);
+
+    fiscalve::PedidoEjecutar ejecucion;
+    fiscalve::PedidoReproducir reproduccion;
+    if (orden == QLatin1String("ejecutar") && posicionales.size() >= 2) {
+        ejecucion = {posicionales[1], posicionales.mid(2), p.isSet(si), p.isSet(json)};
+    } else if (orden == QLatin1String("reproducir") && posicionales.size() == 2) {
+        reproduccion = {posicionales[1], p.isSet(comparar), p.values(ignorar), p.values(considerar), p.value(junit)};
+    } else {
+        err << QStringLiteral("fiscalve: ")
+            << (orden.isEmpty() ? QStringLiteral("falta la orden") : QStringLiteral("orden no válida «%1»").arg(orden))
+            << QStringLiteral(" (fiscalve --help).\n");
+        return fiscalve::kUso;
+    }
+    auto correr = [&](const FiscalVE32* api) {
+        return orden == QLatin1String("ejecutar") ? fiscalve::ejecutar(api, ejecucion, reloj, out, err)
+                                                  : fiscalve::reproducir(api, reproduccion, reloj, out, err);
+    };
+
+    const CargaLibreria carga =
+        cargarLibreria(p.isSet(biblioteca) ? p.value(biblioteca).toStdString() : rutaLibreria());
+    if (!carga.api) {
+        // What is wrong with the command line is said first.
+        if (const int estado = correr(nullptr); estado == fiscalve::kUso) return estado;
+        err << QStringLiteral("fiscalve: ") << QString::fromStdString(carga.error) << '\n';
+        return fiscalve::kSinBiblioteca;
+    }
+    return correr(carga.api.get());
+}
