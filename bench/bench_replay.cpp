@@ -1,0 +1,99 @@
+// What fiscalve adds to a replay: a session of 10,000 calls (receipts of
+// three items, seven commands each) recorded on one emulated printer, then
+// replayed and compared on a fresh one. The emulator's own cost per command
+// is BM_ComprobanteCompleto's; the runner should add little on top.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/commands.h"
+#include "cli/entry_lookup.h"
+#include "console/core/command_table.h"
+#include "console/core/console_values.h"
+#include "console/core/execution_cycle.h"
+#include "console/core/session_format.h"
+#include "library/binding.h"
+
+namespace {
+
+constexpr int kLlamadas = 10000;
+
+struct Si : Interlocutor {
+    bool confirmarReduccionZ() override { return true; }
+};
+
+const FiscalVE32& api() {
+    static CargaLibreria carga = cargarLibreria(EMULATOR_LIB);
+    if (!carga.api) throw std::runtime_error(carga.error);
+    return *carga.api;
+}
+
+// A printer of its own, found through XDG_CONFIG_HOME.
+std::filesystem::path impresora(const std::string& nombre) {
+    const auto raiz = std::filesystem::temp_directory_path() / ("bench-fiscalve-" + nombre);
+    std::filesystem::remove_all(raiz);
+    std::filesystem::create_directories(raiz / "fiscalve32");
+    std::filesystem::create_directories(raiz / "impresora");
+    std::ofstream(raiz / "fiscalve32" / "FISCALVE32.ini")
+        << "[Sistema]\nPuerta=COM1\nPath=" << (raiz / "impresora").string() << "\nPais=Venezuela\nLog=0\nEmulMFD=1\n";
+    ::setenv("XDG_CONFIG_HOME", raiz.c_str(), 1);
+    ::unsetenv("WINDIR");
+    ::unsetenv("FISCALVE32_INI");
+    api().ReloadINIFile();
+    api().HabilitaInhabilitaRetornoExtendidoMFD("1");
+    return raiz;
+}
+
+QString grabar(const std::filesystem::path& raiz) {
+    const QString ruta = QString::fromStdString((raiz / "sesion.jsonl").string());
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("sesion.jsonl");
+    const char* const recibo[] = {
+        "AbreComprobanteDeVentaEx", "VendeArticulo",    "VendeArticulo",       "VendeArticulo",
+        "IniciaCierreCupon",        "EfectuaFormaPago", "FinalizarCierreCupon"};
+    ValoresConsola valores;
+    Si si;
+    const RelojConsola reloj;
+    for (int i = 0; i < kLlamadas; ++i) {
+        const Entrada& e = *buscarEntradaPorNombre(QLatin1String(recibo[i % 7]));
+        const auto r = ejecutarEntrada(api(), e, ranurasPorDefecto(e, reloj), valores, si);
+        f.write(lineaDeSesion(*r) + '\n');
+    }
+    return ruta;
+}
+
+void BM_Reproducir10000(benchmark::State& state) {
+    const QString sesion = grabar(impresora("grabada"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        impresora("reproducida");
+        state.ResumeTiming();
+        QString salida;
+        QTextStream out(&salida), err(stderr);
+        const int estado = fiscalve::reproducir(&api(), {sesion, true, {}, {}, {}}, RelojConsola{}, out, err);
+        if (estado != fiscalve::kAceptada) {
+            out.flush();
+            state.SkipWithError(salida.right(400).toStdString().c_str());
+        }
+    }
+    state.counters["llamadas_por_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kLlamadas), benchmark::Counter::kIsRate);
+    state.counters["us_por_llamada"] = benchmark::Counter(static_cast<double>(state.iterations() * kLlamadas),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Reproducir10000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
