@@ -21,8 +21,10 @@
 // "<file>.lock" beside it, or on the file itself where no such file exists or
 // can be made. A writer holds it exclusively from its read to its rename, so
 // two saves at once lose nothing; a reader holds it shared while it reads, so
-// an in-place rewrite is never seen half done. Anything at the path that is
-// not a regular file (a FIFO, a device) is refused without blocking on it.
+// an in-place rewrite is never seen half done. A lock not had within ten
+// seconds (a process stopped while holding it) refuses the write and lets the
+// read go on. Anything at the path that is not a regular file (a FIFO, a
+// device) is refused without blocking on it.
 #pragma once
 
 #include <string>
