@@ -1,22 +1,34 @@
 #include "common/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "common/cp1252.h"
+#include "common/ini_codificacion.h"
 #include "common/test_hooks.h"
 
 namespace ini {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for any honest writer; a process stopped while holding the lock
+// must not hang the console or the printer for ever.
+constexpr auto kEsperaCandado = 10s;
 
 std::function<void(const std::string&)>& ganchoAntesDeRenombrar() {
     static std::function<void(const std::string&)> gancho;
@@ -24,8 +36,8 @@ std::function<void(const std::string&)>& ganchoAntesDeRenombrar() {
 }
 
 // One line of the file, its text without the line break and the break itself
-// ("\r\n", "\n" or nothing on a last line without one), so that a rewrite can
-// give every untouched line back exactly.
+// ("\r\n", "\n", a lone "\r", or nothing on a last line without one), so that
+// a rewrite can give every untouched line back exactly.
 struct Linea {
     std::string texto;
     std::string fin;
@@ -35,15 +47,15 @@ std::vector<Linea> partirLineas(const std::string& contenido) {
     std::vector<Linea> lineas;
     std::size_t inicio = 0;
     while (inicio < contenido.size()) {
-        const std::size_t nl = contenido.find('\n', inicio);
-        if (nl == std::string::npos) {
+        const std::size_t salto = contenido.find_first_of("\r\n", inicio);
+        if (salto == std::string::npos) {
             lineas.push_back({contenido.substr(inicio), ""});
             break;
         }
-        std::size_t finTexto = nl;
-        if (finTexto > inicio && contenido[finTexto - 1] == '\r') --finTexto;
-        lineas.push_back({contenido.substr(inicio, finTexto - inicio), contenido.substr(finTexto, nl + 1 - finTexto)});
-        inicio = nl + 1;
+        const bool crlf = contenido[salto] == '\r' && salto + 1 < contenido.size() && contenido[salto + 1] == '\n';
+        const std::size_t largo = crlf ? 2 : 1;
+        lineas.push_back({contenido.substr(inicio, salto - inicio), contenido.substr(salto, largo)});
+        inicio = salto + largo;
     }
     return lineas;
 }
@@ -71,8 +83,6 @@ bool igualesSinMayusculas(std::string_view a, std::string_view b) {
 
 // The name of a section header line, or nothing for any other line.
 std::optional<std::string_view> nombreSeccion(std::string_view linea) {
-    // A byte-order mark left by an editor must not hide the first section.
-    if (linea.starts_with("\xEF\xBB\xBF")) linea.remove_prefix(3);
     linea = recortar(linea);
     if (!linea.starts_with('[')) return std::nullopt;
     linea.remove_prefix(1);
@@ -115,31 +125,15 @@ Ubicacion ubicar(const std::vector<Linea>& lineas, std::string_view seccion, std
     return u;
 }
 
-enum class Lectura { Leido, NoExiste, Fallo };
-
-Lectura leerArchivo(const std::string& ruta, std::string& contenido, struct stat* info = nullptr) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Lectura::NoExiste : Lectura::Fallo;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Lectura::Fallo;
-    }
-    if (info) *info = st;
-    contenido.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return Lectura::Fallo;
-        }
-        contenido.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return Lectura::Leido;
+std::optional<std::string> valorEn(const std::string& texto, std::string_view seccion, std::string_view clave) {
+    const std::vector<Linea> lineas = partirLineas(texto);
+    const Ubicacion u = ubicar(lineas, seccion, clave);
+    if (!u.clave) return std::nullopt;
+    const std::string& linea = lineas[*u.clave].texto;
+    std::string_view valor = recortar(std::string_view(linea).substr(linea.find('=') + 1));
+    if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') && valor.back() == valor.front())
+        valor = valor.substr(1, valor.size() - 2);
+    return std::string(valor);
 }
 
 // A line break inside a value would split it into lines of its own, and a zero
@@ -193,6 +187,164 @@ std::string editar(const std::string& contenido, std::string_view seccion, std::
     return resultado;
 }
 
+// Opens a regular file only: anything else at the path (a FIFO with no
+// writer would block an ordinary open for ever; a device may act on being
+// opened) is refused before it is opened, and again after, should it have
+// been swapped in between.
+int abrirRegular(const std::string& ruta, int modo) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(ruta.c_str(), modo | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+enum class Lectura { Leido, NoExiste, NoEsArchivo, Ilegible, Fallo };
+
+Lectura leerArchivo(const std::string& ruta, std::string& contenido, struct stat* info) {
+    if (::stat(ruta.c_str(), info) != 0) return errno == ENOENT ? Lectura::NoExiste : Lectura::Fallo;
+    if (!S_ISREG(info->st_mode)) return Lectura::NoEsArchivo;
+    const int fd = abrirRegular(ruta, O_RDONLY);
+    if (fd < 0) return errno == ENOENT ? Lectura::NoExiste : errno == EINVAL ? Lectura::NoEsArchivo : Lectura::Ilegible;
+    ::fstat(fd, info);
+    contenido.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return Lectura::Ilegible;
+        }
+        contenido.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Lectura::Leido;
+}
+
+std::string rutaCompleta(const std::string& ruta) {
+    std::error_code ec;
+    const std::filesystem::path absoluta = std::filesystem::absolute(ruta, ec);
+    return ec ? ruta : absoluta.lexically_normal().string();
+}
+
+// The file a path stands for: through symbolic links, the file they name,
+// also when that does not exist yet, so that a write never replaces a link
+// with a file of its own.
+std::string resolverDestino(const std::string& completa) {
+    if (char* real = ::realpath(completa.c_str(), nullptr)) {
+        std::string destino = real;
+        std::free(real);
+        return destino;
+    }
+    std::filesystem::path actual = completa;
+    for (int salto = 0; salto < 40; ++salto) {
+        struct stat st {};
+        if (::lstat(actual.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string objetivo(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(actual.c_str(), objetivo.data(), objetivo.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= objetivo.size()) break;
+        objetivo.resize(static_cast<std::size_t>(n));
+        actual = std::filesystem::path(objetivo).is_absolute() ? std::filesystem::path(objetivo)
+                                                               : actual.parent_path() / objetivo;
+    }
+    // The last name does not exist; its directory may yet be reached through
+    // links of its own.
+    if (char* real = ::realpath(actual.parent_path().c_str(), nullptr)) {
+        actual = std::filesystem::path(real) / actual.filename();
+        std::free(real);
+    }
+    return actual.string();
+}
+
+bool mismoArchivo(int fd, const std::string& ruta) {
+    struct stat abierto {
+    }, actual{};
+    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.c_str(), &actual) == 0 && abierto.st_dev == actual.st_dev &&
+           abierto.st_ino == actual.st_ino;
+}
+
+// The advisory lock of one configuration file, held for the life of the
+// object. Its object is "<file>.lock" when that exists or, for a writer, can
+// be made; otherwise the file itself, which a reader that cannot see a lock
+// file picks alike. Readers never make the lock file: a reader of a
+// directory it may write must not move a writer of a directory it may not
+// off the object they share.
+class Candado {
+  public:
+    Candado(const std::string& destino, bool exclusivo) {
+        const auto limite = std::chrono::steady_clock::now() + kEsperaCandado;
+        for (int intento = 0; intento < 100; ++intento) {
+            bool sobreElArchivo = false;
+            fd_ = abrir(destino, exclusivo, sobreElArchivo);
+            // Neither a lock file nor the file: there is nothing to keep apart.
+            if (fd_ < 0) return;
+            if (!esperar(exclusivo ? LOCK_EX : LOCK_SH, limite)) {
+                tomado_ = false;
+                return;
+            }
+            // A rename while we waited leaves our lock on a file that is gone.
+            if (!sobreElArchivo || mismoArchivo(fd_, destino)) return;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Candado() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Candado(const Candado&) = delete;
+    Candado& operator=(const Candado&) = delete;
+
+    bool tomado() const { return tomado_; }
+
+  private:
+    static int abrir(const std::string& destino, bool exclusivo, bool& sobreElArchivo) {
+        const std::string ruta = destino + ".lock";
+        int fd = -1;
+        if (exclusivo) fd = abrirCandado(ruta, O_RDWR | O_CREAT);
+        if (fd < 0) fd = abrirCandado(ruta, O_RDONLY);
+        if (fd >= 0) return fd;
+        sobreElArchivo = true;
+        return abrirRegular(destino, O_RDONLY);
+    }
+
+    // Never through a link, so that a link planted under this name cannot
+    // make a writer create a file elsewhere.
+    static int abrirCandado(const std::string& ruta, int modo) {
+        const int fd = ::open(ruta.c_str(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    bool esperar(int modo, std::chrono::steady_clock::time_point limite) const {
+        auto pausa = 1ms;
+        for (;;) {
+            if (::flock(fd_, modo | LOCK_NB) == 0) return true;
+            // A file system without locks: go on as before there were any.
+            if (errno != EWOULDBLOCK && errno != EINTR) return true;
+            if (std::chrono::steady_clock::now() >= limite) return false;
+            std::this_thread::sleep_for(pausa);
+            pausa = std::min(pausa * 2, 16ms);
+        }
+    }
+
+    int fd_ = -1;
+    bool tomado_ = true;
+};
+
 bool escribirTodo(int fd, const std::string& datos) {
     std::size_t hecho = 0;
     while (hecho < datos.size()) {
@@ -225,76 +377,135 @@ void sincronizarDirectorio(const std::string& directorio) {
     ::close(fd);
 }
 
-std::string rutaCompleta(const std::string& ruta) {
-    std::error_code ec;
-    const std::filesystem::path absoluta = std::filesystem::absolute(ruta, ec);
-    return ec ? ruta : absoluta.lexically_normal().string();
+// The errors of a directory that takes no new name, or of a file that cannot
+// be renamed over (a mount point): the file itself may still be writable.
+bool directorioRechaza(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY || error == EXDEV;
+}
+
+enum class Reemplazo { Hecho, DirectorioRechaza, Fallo };
+
+Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& directorio, const std::string& nuevo,
+                                 const struct stat* anterior) {
+    std::string temporal;
+    const int fd = crearTemporal(destino, temporal);
+    if (fd < 0) return directorioRechaza(errno) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
+    bool bien = true;
+    if (anterior) {
+        bien = ::fchmod(fd, anterior->st_mode & 07777) == 0;
+        // Keeps the owner when an administrator edits a user's file; allowed to fail.
+        if (::fchown(fd, anterior->st_uid, anterior->st_gid) != 0) errno = 0;
+    }
+    bien = bien && escribirTodo(fd, nuevo) && ::fsync(fd) == 0;
+    bien = ::close(fd) == 0 && bien;
+    if (bien && ganchoAntesDeRenombrar()) ganchoAntesDeRenombrar()(temporal);
+    if (bien && ::rename(temporal.c_str(), destino.c_str()) == 0) {
+        sincronizarDirectorio(directorio.empty() ? "." : directorio);
+        return Reemplazo::Hecho;
+    }
+    const int error = errno;
+    ::unlink(temporal.c_str());
+    return bien && directorioRechaza(error) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
+}
+
+// Not atomic: a crash in the middle leaves the file half written, as Windows
+// leaves it. Only where the atomic way is closed.
+bool escribirEnSuLugar(const std::string& destino, const std::string& nuevo) {
+    const int fd = abrirRegular(destino, O_WRONLY);
+    if (fd < 0) return false;
+    bool bien = escribirTodo(fd, nuevo) && ::ftruncate(fd, static_cast<off_t>(nuevo.size())) == 0 && ::fsync(fd) == 0;
+    bien = ::close(fd) == 0 && bien;
+    return bien;
 }
 
 }  // namespace
 
+std::string Instantanea::readString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+    const auto valor = valorEn(texto_, cp1252::toUtf8(section), cp1252::toUtf8(key));
+    return valor ? cp1252::fromUtf8(*valor) : std::string(defaultValue);
+}
+
+std::string Instantanea::readUtf8(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    const auto valor = valorEn(texto_, section, key);
+    return valor ? *valor : std::string(defaultValue);
+}
+
+Instantanea leer(const std::string& path) {
+    Instantanea leida;
+    try {
+        const std::string destino = resolverDestino(rutaCompleta(path));
+        // A lock not had in time still allows the read: a rename is seen
+        // whole, and only an in-place rewrite could be seen half done.
+        const Candado candado(destino, false);
+        std::string contenido;
+        struct stat info {};
+        switch (leerArchivo(destino, contenido, &info)) {
+            case Lectura::Leido:
+                leida.estado_ = Estado::Leido;
+                leida.regular_ = true;
+                leida.texto_ = decodificar(contenido).texto;
+                break;
+            case Lectura::NoExiste:
+                leida.estado_ = Estado::NoExiste;
+                break;
+            case Lectura::NoEsArchivo:
+                leida.estado_ = Estado::NoEsArchivo;
+                break;
+            case Lectura::Ilegible:
+                leida.estado_ = Estado::Ilegible;
+                leida.regular_ = true;
+                break;
+            case Lectura::Fallo:
+                leida.estado_ = Estado::Ilegible;
+                break;
+        }
+    } catch (...) {
+        return Instantanea();
+    }
+    return leida;
+}
+
 std::string readString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view defaultValue) {
-    try {
-        std::string contenido;
-        if (leerArchivo(path, contenido) != Lectura::Leido) return std::string(defaultValue);
-        const std::vector<Linea> lineas = partirLineas(contenido);
-        const Ubicacion u = ubicar(lineas, section, key);
-        if (!u.clave) return std::string(defaultValue);
-        const std::string& texto = lineas[*u.clave].texto;
-        std::string_view valor = recortar(std::string_view(texto).substr(texto.find('=') + 1));
-        if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') && valor.back() == valor.front())
-            valor = valor.substr(1, valor.size() - 2);
-        return std::string(valor);
-    } catch (...) {
-        return std::string(defaultValue);
-    }
+    return leer(path).readString(section, key, defaultValue);
 }
 
 void writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value) {
     const std::string completa = rutaCompleta(path);
-    // Through a symbolic link the file it names is replaced, not the link.
-    std::string destino = completa;
-    if (char* real = ::realpath(completa.c_str(), nullptr)) {
-        destino = real;
-        std::free(real);
-    }
+    const std::string destino = resolverDestino(completa);
+    const std::string directorio = std::filesystem::path(destino).parent_path().string();
+    std::error_code ec;
+    if (!directorio.empty()) std::filesystem::create_directories(directorio, ec);
+    if (ec) throw WriteError(completa);
+
+    const Candado candado(destino, true);
+    if (!candado.tomado()) throw WriteError(completa);
 
     std::string contenido;
     struct stat info {};
     const Lectura lectura = leerArchivo(destino, contenido, &info);
-    if (lectura == Lectura::Fallo) throw WriteError(completa);
+    if (lectura != Lectura::Leido && lectura != Lectura::NoExiste) throw WriteError(completa);
     const bool existe = lectura == Lectura::Leido;
     // A file nobody may write is read-only, as the Windows attribute is, even
     // for a user whom the permissions would not stop; the rename would.
     if (existe && (::access(destino.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) throw WriteError(completa);
 
-    const std::string nuevo = editar(contenido, section, key, value);
+    Texto texto = decodificar(contenido);
+    texto.texto = editar(texto.texto, cp1252::toUtf8(section), cp1252::toUtf8(key), cp1252::toUtf8(value));
+    const std::string nuevo = codificar(texto);
     if (existe && nuevo == contenido) return;
 
-    const std::filesystem::path directorio = std::filesystem::path(destino).parent_path();
-    std::error_code ec;
-    if (!directorio.empty()) std::filesystem::create_directories(directorio, ec);
-    if (ec) throw WriteError(completa);
-
-    std::string temporal;
-    const int fd = crearTemporal(destino, temporal);
-    if (fd < 0) throw WriteError(completa);
-    bool bien = true;
-    if (existe) {
-        bien = ::fchmod(fd, info.st_mode & 07777) == 0;
-        // Keeps the owner when an administrator edits a user's file; allowed to fail.
-        if (::fchown(fd, info.st_uid, info.st_gid) != 0) errno = 0;
+    switch (reemplazarAtomicamente(destino, directorio, nuevo, existe ? &info : nullptr)) {
+        case Reemplazo::Hecho:
+            return;
+        case Reemplazo::DirectorioRechaza:
+            if (existe && escribirEnSuLugar(destino, nuevo)) return;
+            break;
+        case Reemplazo::Fallo:
+            break;
     }
-    bien = bien && escribirTodo(fd, nuevo) && ::fsync(fd) == 0;
-    bien = ::close(fd) == 0 && bien;
-    if (bien && ganchoAntesDeRenombrar()) ganchoAntesDeRenombrar()(temporal);
-    bien = bien && ::rename(temporal.c_str(), destino.c_str()) == 0;
-    if (!bien) {
-        ::unlink(temporal.c_str());
-        throw WriteError(completa);
-    }
-    sincronizarDirectorio(directorio.empty() ? "." : directorio.string());
+    throw WriteError(completa);
 }
 
 void pruebas::fijarAntesDeRenombrar(std::function<void(const std::string&)> gancho) {

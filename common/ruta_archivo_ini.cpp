@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/test_hooks.h"
 
@@ -82,6 +81,9 @@ bool EsWow64() {
 }
 
 std::string RutaArchivoIni() {
+    // Programs run unattended name their file outright, ahead of every place
+    // a file might be found.
+    if (std::string elegido = variable("FISCALVE32_INI"); !elegido.empty()) return elegido;
     const std::string ejecutable = DirectorioEjecutable();
     if (!ejecutable.empty() && esArchivoRegular(ejecutable + kNombreArchivo)) return ejecutable + kNombreArchivo;
     // An empty WINDIR names no directory at all, so it counts as unset rather
@@ -93,9 +95,13 @@ std::string RutaArchivoIni() {
 
 std::string DirectorioArchivosLibreria() {
     const std::string archivo = RutaArchivoIni();
+    return DirectorioArchivosLibreria(archivo, ini::leer(archivo));
+}
+
+std::string DirectorioArchivosLibreria(const std::string& archivo, const ini::Instantanea& leido) {
     const std::string directorioIni = directorioDe(archivo);
-    // The file holds Windows-1252; names on this file system are UTF-8.
-    std::string ruta = cp1252::toUtf8(ini::readString(archivo, "Sistema", "Path", ""));
+    // Names on this file system are UTF-8, whatever the file's own encoding.
+    std::string ruta = leido.readUtf8("Sistema", "Path", "");
     if (ruta.empty()) return directorioIni;
     if (!ruta.starts_with('/') && !esRutaWindows(ruta)) ruta = directorioIni + ruta;
     if (!ruta.ends_with('/')) ruta += '/';

@@ -8,6 +8,7 @@ paquetes=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool imagemagick
+  xdg-utils
 )
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -107,11 +107,20 @@ bool enBlanco(const std::string& texto) {
     return std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
-QString decodificar(const std::string& bytes) {
-    return QString::fromStdString(cp1252::toUtf8(bytes));
-}
 std::string codificar(const QString& texto) {
     return cp1252::fromUtf8(texto.toStdString());
+}
+
+// The characters of a text that Windows-1252 lacks, each once, in order: the
+// library reads the file in that code page, so they would reach it as '?'.
+QString sinWindows1252(const QString& texto) {
+    QString faltan;
+    for (const char32_t cp : texto.toUcs4()) {
+        const QString caracter = QString::fromUcs4(&cp, 1);
+        const std::string utf8 = caracter.toStdString();
+        if (cp1252::toUtf8(cp1252::fromUtf8(utf8)) != utf8 && !faltan.contains(caracter)) faltan += caracter;
+    }
+    return faltan;
 }
 
 }  // namespace
@@ -193,15 +202,32 @@ void TfrmArquivoIni::btnLerArquivoClick() {
     ejecutarManejador(this, [this] {
         limpiarCampos();
         const std::string archivo = RutaArchivoIni();
+        const ini::Instantanea leido = ini::leer(archivo);
+        if (leido.estado() == ini::Estado::NoEsArchivo)
+            avisar(this, QStringLiteral("No se puede leer \"%1\": no es un archivo normal, sino una tubería, "
+                                        "un dispositivo o un directorio.")
+                             .arg(QString::fromStdString(archivo)));
         for (const CampoTexto& c : kCampos)
-            (this->*c.edicion)->setText(decodificar(ini::readString(archivo, kSeccion, c.clave)));
+            (this->*c.edicion)->setText(QString::fromStdString(leido.readUtf8(kSeccion, c.clave)));
         for (const Interruptor& i : kInterruptores)
-            (ini::readString(archivo, kSeccion, i.clave) == "1" ? this->*i.si : this->*i.no)->setChecked(true);
+            (leido.readString(kSeccion, i.clave) == "1" ? this->*i.si : this->*i.no)->setChecked(true);
     });
     btnSalvarAquivo->setEnabled(true);
 }
 
 void TfrmArquivoIni::btnSalvarAquivoClick() {
+    // Checked before any write, so that a refused text leaves the file, the
+    // library and the dialog as they were, with the field ready to correct.
+    for (const CampoTexto& c : kCampos) {
+        QLineEdit* e = this->*c.edicion;
+        if (const QString faltan = sinWindows1252(e->text()); !faltan.isEmpty()) {
+            avisar(this, QStringLiteral("El campo \"%1\" tiene caracteres que el archivo FISCALVE32.ini no admite: "
+                                        "%2. Use solo caracteres de Windows-1252.")
+                             .arg(QString::fromUtf8(c.clave), faltan));
+            e->setFocus();
+            return;
+        }
+    }
     // The reload and the close follow every save, a refused one too; only the
     // success box waits for every write to have gone through.
     const auto cerrar = [this](bool exito) {

@@ -5,7 +5,10 @@
 // runs nothing.
 #pragma once
 
+class QWidget;
+
 // The handler of "Abrir Retorno.txt": starts the program named by
-// CONSOLA_FISCAL_EDITOR, else xdg-open, and does not wait for it. A failure to
-// start is silent; a missing file is the editor's to report.
-void cmdRetornoClick();
+// CONSOLA_FISCAL_EDITOR, else xdg-open, and does not wait for it. A program
+// that cannot be started is named in a warning box over `parent` (the active
+// window when none is given); a missing file is the editor's to report.
+void cmdRetornoClick(QWidget* parent = nullptr);

@@ -4,13 +4,24 @@
 #include <vector>
 
 #include "emulator/model/clock.h"
-#include "emulator/model/text_rules.h"
 
 namespace emulador {
 namespace {
 
 bool esDigito(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Regional formats put a no-break space (0xA0 in Windows-1252) where a blank
+// would do ("3:04:05 P.\xA0M." under Venezuelan settings): it counts as one.
+bool esBlanco(char c) {
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
+std::string_view recortar(std::string_view texto) {
+    while (!texto.empty() && esBlanco(texto.front())) texto.remove_prefix(1);
+    while (!texto.empty() && esBlanco(texto.back())) texto.remove_suffix(1);
+    return texto;
 }
 
 // Digits only, at least one and at most `maximo`.
@@ -52,7 +63,7 @@ std::string dos(int valor) {
 }  // namespace
 
 std::optional<Fecha> leeFecha(std::string_view texto) {
-    texto = sinBlancos(texto);
+    texto = recortar(texto);
     if (texto.find_first_of("/-.") == std::string_view::npos) {
         if (texto.size() != 6 && texto.size() != 8) return std::nullopt;
         const auto dia = numero(texto.substr(0, 2), 2);
@@ -73,22 +84,23 @@ std::optional<Fecha> leeFecha(std::string_view texto) {
 }
 
 std::optional<HoraDelDia> leeHora(std::string_view texto) {
-    texto = sinBlancos(texto);
+    texto = recortar(texto);
     // Regional settings of twelve hours write the time of day with a marker
-    // after it ("3:04:05 PM", "3:04:05 p. m."): read it, dots and blanks aside.
+    // after it ("3:04:05 PM", "3:04:05 p. m."): read it in any case, dots and
+    // blanks aside.
     const std::size_t fin = texto.find_first_not_of("0123456789:");
     int mitad = -1;  // 0 before noon, 12 after, -1 on the 24-hour clock
     if (fin != std::string_view::npos) {
         std::string marca;
         for (const char c : texto.substr(fin))
-            if (c != '.' && c != ' ') marca += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            if (c != '.' && !esBlanco(c)) marca += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (marca == "am")
             mitad = 0;
         else if (marca == "pm")
             mitad = 12;
         else
             return std::nullopt;
-        texto = sinBlancos(texto.substr(0, fin));
+        texto = recortar(texto.substr(0, fin));
     }
     const std::vector<std::string_view> p = partes(texto, ":");
     if (p.size() != 2 && p.size() != 3) return std::nullopt;

@@ -31,7 +31,8 @@ std::optional<Fecha> leeFecha(std::string_view texto);
 
 // "hh:mm:ss" and "hh:mm" on the 24-hour clock, the hour with one or two
 // digits; or on the 12-hour clock (hour 1..12) followed by AM or PM in any
-// case, with or without dots and blanks ("p. m."). Blanks around it ignored.
+// case, with or without dots and blanks ("p. m.", "P.\xA0M."). Blanks around
+// it ignored. Here and in dates a no-break space (0xA0) is a blank.
 std::optional<HoraDelDia> leeHora(std::string_view texto);
 
 // "AAAA-MM-DD", as the store keeps dates.

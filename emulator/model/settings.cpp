@@ -1,7 +1,5 @@
 #include "emulator/model/settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 
@@ -41,13 +39,8 @@ constexpr std::array<const char*, 3> kClichePorDefecto = {
 };
 // clang-format on
 
-bool existeArchivo(const std::string& ruta) {
-    struct stat st {};
-    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string lee(const std::string& ruta, const char* seccion, const char* clave, const char* porDefecto = "") {
-    return ini::readString(ruta, seccion, clave, porDefecto);
+std::string lee(const ini::Instantanea& archivo, const char* seccion, const char* clave, const char* porDefecto = "") {
+    return archivo.readString(seccion, clave, porDefecto);
 }
 
 std::string errorDe(const char* clave, const std::string& rutaIni) {
@@ -57,11 +50,11 @@ std::string errorDe(const char* clave, const std::string& rutaIni) {
 
 // Values must be printable; the serial numbers and the firmware version may
 // not hold blanks, since queries pad them with blanks.
-IdentidadInicial leeIdentidad(const std::string& ruta) {
+IdentidadInicial leeIdentidad(const ini::Instantanea& archivo, const std::string& ruta) {
     IdentidadInicial inicial;
     Identidad& id = inicial.identidad;
     for (const ClaveIdentidad& c : kClavesIdentidad) {
-        const std::string valor = lee(ruta, kEmulador, c.clave, c.porDefecto);
+        const std::string valor = lee(archivo, kEmulador, c.clave, c.porDefecto);
         const bool sinBlancos = std::string_view(c.clave) != "Marca" && std::string_view(c.clave) != "Modelo";
         const bool imprimible = std::all_of(valor.begin(), valor.end(),
                                             [](char ch) { return esImprimible(static_cast<unsigned char>(ch)); });
@@ -73,7 +66,7 @@ IdentidadInicial leeIdentidad(const std::string& ruta) {
     }
     if (id.serialMemoria.empty()) id.serialMemoria = "MF" + id.serial;
     for (const char* clave : {"Tienda", "Caja"}) {
-        const Numero n = leeEntero(lee(ruta, kEmulador, clave, "1"), 4);
+        const Numero n = leeEntero(lee(archivo, kEmulador, clave, "1"), 4);
         if (n.error != ErrorNumero::Ninguno || n.valor == 0) {
             if (inicial.error.empty()) inicial.error = errorDe(clave, ruta);
         }
@@ -81,7 +74,7 @@ IdentidadInicial leeIdentidad(const std::string& ruta) {
     }
     for (std::size_t i = 0; i < kClichePorDefecto.size(); ++i) {
         const std::string clave = "Cliche" + std::to_string(i + 1);
-        const std::string linea = lee(ruta, kEmulador, clave.c_str(), kClichePorDefecto[i]);
+        const std::string linea = lee(archivo, kEmulador, clave.c_str(), kClichePorDefecto[i]);
         const bool imprimible = std::all_of(linea.begin(), linea.end(),
                                             [](char ch) { return esImprimible(static_cast<unsigned char>(ch)); });
         if (linea.size() > 48 || !imprimible) {
@@ -103,30 +96,33 @@ int64_t enteroConSigno(const std::string& texto, int64_t minimo, int64_t maximo)
 }  // namespace
 
 IdentidadInicial identidadPorDefecto() {
-    return leeIdentidad({});  // no file: every key takes its default
+    return leeIdentidad({}, {});  // no file: every key takes its default
 }
 
 Configuracion leeConfiguracion() {
     Configuracion c;
     c.rutaIni = RutaArchivoIni();
-    c.encontrada = existeArchivo(c.rutaIni);
+    // One read under the shared lock: every setting comes from one version of
+    // the file, never from a save half done.
+    const ini::Instantanea archivo = ini::leer(c.rutaIni);
+    c.encontrada = archivo.esArchivo();
     if (!c.encontrada) return c;
-    c.directorio = DirectorioArchivosLibreria();
-    c.emulador = lee(c.rutaIni, kSistema, "EmulMFD") == "1";
-    c.puerta = cp1252::toUtf8(lee(c.rutaIni, kSistema, "Puerta"));
-    c.log = lee(c.rutaIni, kSistema, "Log") == "1";
+    c.directorio = DirectorioArchivosLibreria(c.rutaIni, archivo);
+    c.emulador = lee(archivo, kSistema, "EmulMFD") == "1";
+    c.puerta = cp1252::toUtf8(lee(archivo, kSistema, "Puerta"));
+    c.log = lee(archivo, kSistema, "Log") == "1";
 
-    const std::string papel = minusculas(lee(c.rutaIni, kEmulador, "Papel"));
+    const std::string papel = minusculas(lee(archivo, kEmulador, "Papel"));
     c.fallas.papel = papel == "agotado" ? EstadoPapel::Agotado
                      : papel == "poco"  ? EstadoPapel::Poco
                                         : EstadoPapel::Normal;
-    c.fallas.tapaAbierta = lee(c.rutaIni, kEmulador, "Tapa") == "1";
-    c.fallas.apagada = lee(c.rutaIni, kEmulador, "Apagada") == "1";
-    c.fallas.errorReloj = lee(c.rutaIni, kEmulador, "ErrorReloj") == "1";
-    c.fallas.demoraMs = static_cast<int>(enteroConSigno(lee(c.rutaIni, kEmulador, "Demora"), 0, kDemoraMaximaMs));
+    c.fallas.tapaAbierta = lee(archivo, kEmulador, "Tapa") == "1";
+    c.fallas.apagada = lee(archivo, kEmulador, "Apagada") == "1";
+    c.fallas.errorReloj = lee(archivo, kEmulador, "ErrorReloj") == "1";
+    c.fallas.demoraMs = static_cast<int>(enteroConSigno(lee(archivo, kEmulador, "Demora"), 0, kDemoraMaximaMs));
     c.fallas.desfaseReloj =
-        enteroConSigno(lee(c.rutaIni, kEmulador, "DesfaseReloj"), -100LL * 365 * 86400, 100LL * 365 * 86400);
-    c.identidad = leeIdentidad(c.rutaIni);
+        enteroConSigno(lee(archivo, kEmulador, "DesfaseReloj"), -100LL * 365 * 86400, 100LL * 365 * 86400);
+    c.identidad = leeIdentidad(archivo, c.rutaIni);
     return c;
 }
 

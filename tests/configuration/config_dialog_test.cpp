@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,10 @@ int32_t recargarFalso() {
 // with every message box answered and recorded.
 class Dialogo : public ::testing::Test {
   protected:
-    Dialogo() : windir_("WINDIR", nullptr), xdg_("XDG_CONFIG_HOME", (dir_.ruta() + "xdg").c_str()) {
+    Dialogo()
+        : elegido_("FISCALVE32_INI", nullptr),
+          windir_("WINDIR", nullptr),
+          xdg_("XDG_CONFIG_HOME", (dir_.ruta() + "xdg").c_str()) {
         ini::pruebas::fijarDirectorioEjecutable(dir_.ruta() + "bin/");
         gRecargas = 0;
         api_.ReloadINIFile = &recargarFalso;
@@ -56,6 +61,7 @@ class Dialogo : public ::testing::Test {
     }
 
     DirectorioTemporal dir_;
+    VariableEntorno elegido_;
     VariableEntorno windir_;
     VariableEntorno xdg_;
     FiscalVE32 api_{};
@@ -346,6 +352,99 @@ TEST_F(Dialogo, EnterEnGrabarConElFocoGraba) {
     QTest::keyClick(dlg_.btnSalvarAquivo, Qt::Key_Return);
     EXPECT_EQ(ini::readString(alLado(), "Sistema", "Puerta"), "USB");
     EXPECT_EQ(gRecargas, 1);
+}
+
+struct CasoFueraDeWindows1252 {
+    const char* nombre;
+    QLineEdit* TfrmArquivoIni::*campo;
+    const char* texto;    // UTF-8, as typed or pasted
+    const char* mensaje;  // the one warning
+};
+void PrintTo(const CasoFueraDeWindows1252& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
+
+const CasoFueraDeWindows1252 kCasosFueraDeWindows1252[] = {
+    {"puerta", &TfrmArquivoIni::txtPuerta, "COM①",
+     "El campo \"Puerta\" tiene caracteres que el archivo FISCALVE32.ini no admite: ①. Use solo caracteres de "
+     "Windows-1252."},
+    {"path", &TfrmArquivoIni::txtPath, "/home/名前/€ñ/名",
+     "El campo \"Path\" tiene caracteres que el archivo FISCALVE32.ini no admite: 名前. Use solo caracteres de "
+     "Windows-1252."},
+    {"paisConEmoji", &TfrmArquivoIni::txtPais, "Venezuela 🇻🇪",
+     "El campo \"Pais\" tiene caracteres que el archivo FISCALVE32.ini no admite: 🇻🇪. Use solo caracteres de "
+     "Windows-1252."},
+};
+
+class FueraDeWindows1252 : public Dialogo, public ::testing::WithParamInterface<CasoFueraDeWindows1252> {};
+
+// Such a character would reach the library as '?': the save is refused before
+// anything is written, and the operator is taken to the field to mend it.
+TEST_P(FueraDeWindows1252, AvisaEnfocaElCampoYNoEscribeNada) {
+    const std::string antes = "[Sistema]\r\nPuerta=COM1\r\nPath=/p\r\nPais=VE\r\nLog=1\r\nEmulMFD=1\r\n";
+    escribirArchivo(alLado(), antes);
+    dlg_.show();
+    dlg_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg_));
+    dlg_.btnLerArquivoClick();
+    QLineEdit* campo = dlg_.*GetParam().campo;
+    campo->setText(QString::fromUtf8(GetParam().texto));
+    dlg_.rbLogNao->setChecked(true);
+    dlg_.btnSalvarAquivo->setFocus();
+    QTest::keyClick(dlg_.btnSalvarAquivo, Qt::Key_Return);
+
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(GetParam().mensaje));
+    EXPECT_EQ(cajas_[0].titulo, QStringLiteral("Atención"));
+    EXPECT_EQ(cajas_[0].icono, Icono::Advertencia);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(leerArchivo(alLado()), antes);
+    EXPECT_EQ(gRecargas, 0);
+    EXPECT_TRUE(dlg_.isVisible());
+    EXPECT_EQ(campo->text(), QString::fromUtf8(GetParam().texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogo, FueraDeWindows1252, ::testing::ValuesIn(kCasosFueraDeWindows1252),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// A FIFO at the configuration path would block an ordinary open for ever.
+TEST_F(Dialogo, UnaFifoSeRechazaSinBloquearConUnAviso) {
+    std::filesystem::create_directories(dir_.ruta() + "xdg/fiscalve32");
+    ASSERT_EQ(::mkfifo(enXdg().c_str(), 0666), 0);
+    ASSERT_EQ(RutaArchivoIni(), enXdg());
+    // A blocked open ends this test instead of stalling the run.
+    struct Alarma {
+        Alarma() { ::alarm(60); }
+        ~Alarma() { ::alarm(0); }
+    } alarma;
+    dlg_.btnLerArquivoClick();
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_EQ(cajas_[0].texto, QString::fromStdString("No se puede leer \"" + enXdg() +
+                                                      "\": no es un archivo normal, sino una tubería, un "
+                                                      "dispositivo o un directorio."));
+    EXPECT_EQ(cajas_[0].icono, Icono::Advertencia);
+    EXPECT_TRUE(dlg_.txtPuerta->text().isEmpty());
+    EXPECT_TRUE(dlg_.rbLogNao->isChecked());
+
+    dlg_.txtPuerta->setText("USB");
+    dlg_.txtPath->setText("/p");
+    dlg_.txtPais->setText("VE");
+    dlg_.btnSalvarAquivoClick();
+    ASSERT_EQ(cajas_.size(), 2u);
+    EXPECT_EQ(cajas_[1].texto, QString::fromStdString("Unable to write to " + enXdg() + "."));
+    EXPECT_EQ(cajas_[1].icono, Icono::Error);
+}
+
+// A file a Linux editor saved as UTF-8 shows as it reads, and stays UTF-8.
+TEST_F(Dialogo, UnArchivoEnUtf8SeLeeYSeGuardaEnUtf8) {
+    escribirArchivo(alLado(), "[Sistema]\nPuerta=COM1\nPath=/home/jos\xC3\xA9\nPais=VE\nLog=1\nEmulMFD=1\n");
+    dlg_.btnLerArquivoClick();
+    EXPECT_EQ(dlg_.txtPath->text(), QStringLiteral("/home/josé"));
+    dlg_.txtPais->setText(QStringLiteral("Perú"));
+    dlg_.btnSalvarAquivoClick();
+    EXPECT_EQ(textos(), std::vector<QString>{kExito});
+    EXPECT_EQ(leerArchivo(alLado()),
+              "[Sistema]\nPuerta=COM1\nPath=/home/jos\xC3\xA9\nPais=Per\xC3\xBA\nLog=1\nEmulMFD=1\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/ini_file.h"
 #include "common/test_hooks.h"
+#include "console/ui/message_box.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -25,12 +26,22 @@ mv "$registro.tmp" "$registro"
 
 class Visor : public ::testing::Test {
   protected:
-    Visor() : windir_("WINDIR", nullptr), xdg_("XDG_CONFIG_HOME", (dir_.ruta() + "xdg").c_str()) {
+    Visor()
+        : elegido_("FISCALVE32_INI", nullptr),
+          windir_("WINDIR", nullptr),
+          xdg_("XDG_CONFIG_HOME", (dir_.ruta() + "xdg").c_str()) {
         ini::pruebas::fijarDirectorioEjecutable(dir_.ruta() + "bin/");
         escribirArchivo(editor(), kEditorQueRegistra);
         ::chmod(editor().c_str(), 0755);
+        fijarRespondedor([this](const Caja& caja) {
+            cajas_.push_back(caja);
+            return Respuesta::Aceptar;
+        });
     }
-    ~Visor() override { ini::pruebas::fijarDirectorioEjecutable(std::nullopt); }
+    ~Visor() override {
+        fijarRespondedor({});
+        ini::pruebas::fijarDirectorioEjecutable(std::nullopt);
+    }
 
     std::string editor() const { return dir_.ruta() + "editor/editor que registra"; }
     std::string registro() const { return dir_.ruta() + "editor/registro"; }
@@ -50,8 +61,10 @@ class Visor : public ::testing::Test {
     }
 
     DirectorioTemporal dir_;
+    VariableEntorno elegido_;
     VariableEntorno windir_;
     VariableEntorno xdg_;
+    std::vector<Caja> cajas_;
 };
 
 struct CasoPath {
@@ -85,6 +98,7 @@ TEST_P(VisorPath, ElEditorRecibeUnSoloArgumento) {
     cmdRetornoClick();
     EXPECT_EQ(argumentos(), (std::vector<std::string>{"1", sustituir(GetParam().archivo, dir_.ruta())}));
     EXPECT_FALSE(std::filesystem::exists(dir_.ruta() + "marca"));
+    EXPECT_TRUE(cajas_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Visor, VisorPath, ::testing::ValuesIn(kCasosPath),
@@ -99,12 +113,44 @@ TEST_F(Visor, SinVariableUsaXdgOpenDelPath) {
     // No configuration file anywhere: the library's directory is that of the
     // file it would use.
     EXPECT_EQ(argumentos(), (std::vector<std::string>{"1", dir_.ruta() + "xdg/fiscalve32/Retorno.txt"}));
+    EXPECT_TRUE(cajas_.empty());
 }
 
-TEST_F(Visor, UnEditorQueNoArrancaEsSilencioso) {
-    VariableEntorno variable("CONSOLA_FISCAL_EDITOR", (dir_.ruta() + "no-existe").c_str());
-    cmdRetornoClick();
-    SUCCEED();
+struct CasoSinEditor {
+    const char* nombre;
+    const char* variable;  // CONSOLA_FISCAL_EDITOR; nullptr: unset. "<dir>" as above
+    const char* texto;     // the one warning
+};
+void PrintTo(const CasoSinEditor& caso, std::ostream* os) {
+    *os << caso.nombre;
 }
+
+const CasoSinEditor kCasosSinEditor[] = {
+    {"sinXdgUtils", nullptr,
+     "No se pudo iniciar el programa \"xdg-open\" para abrir Retorno.txt. Instale el paquete xdg-utils o indique "
+     "otro editor en la variable de entorno CONSOLA_FISCAL_EDITOR."},
+    {"editorQueNoExiste", "<dir>no-existe",
+     "No se pudo iniciar el programa \"<dir>no-existe\" para abrir Retorno.txt. Revise la variable de entorno "
+     "CONSOLA_FISCAL_EDITOR."},
+};
+
+class VisorSinEditor : public Visor, public ::testing::WithParamInterface<CasoSinEditor> {};
+
+// A program that cannot start is named in a warning, never passed over in silence.
+TEST_P(VisorSinEditor, AvisaNombrandoElPrograma) {
+    const std::string variable = GetParam().variable ? sustituir(GetParam().variable, dir_.ruta()) : "";
+    VariableEntorno editor("CONSOLA_FISCAL_EDITOR", GetParam().variable ? variable.c_str() : nullptr);
+    std::filesystem::create_directories(dir_.ruta() + "vacio");
+    VariableEntorno path("PATH", (dir_.ruta() + "vacio").c_str());
+    cmdRetornoClick();
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_EQ(cajas_[0].texto.toStdString(), sustituir(GetParam().texto, dir_.ruta()));
+    EXPECT_EQ(cajas_[0].titulo, QStringLiteral("Atención"));
+    EXPECT_EQ(cajas_[0].icono, Icono::Advertencia);
+    EXPECT_FALSE(cajas_[0].siNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Visor, VisorSinEditor, ::testing::ValuesIn(kCasosSinEditor),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
 class Ubicacion : public ::testing::Test {
   protected:
     Ubicacion()
-        : windir_("WINDIR", nullptr),
+        : elegido_("FISCALVE32_INI", nullptr),
+          windir_("WINDIR", nullptr),
           xdg_("XDG_CONFIG_HOME", (dir_.ruta() + "xdg").c_str()),
           home_("HOME", (dir_.ruta() + "home").c_str()) {
         ini::pruebas::fijarDirectorioEjecutable(ejecutable());
@@ -27,6 +28,7 @@ class Ubicacion : public ::testing::Test {
     std::string enXdg() const { return dir_.ruta() + "xdg/fiscalve32/FISCALVE32.ini"; }
 
     DirectorioTemporal dir_;
+    VariableEntorno elegido_;
     VariableEntorno windir_;
     VariableEntorno xdg_;
     VariableEntorno home_;
@@ -75,6 +77,25 @@ TEST_F(Ubicacion, ElArchivoAlLadoDelEjecutableGanaParaLeerYEscribir) {
     EXPECT_EQ(leerArchivo(alLado()), "[Sistema]\nPuerta=USB\n");
     EXPECT_EQ(leerArchivo(sistema), "[Sistema]\nPuerta=SISTEMA\n");
     EXPECT_EQ(leerArchivo(enXdg()), "[Sistema]\nPuerta=XDG\n");
+}
+
+// For programs run unattended: the variable names the file ahead of every
+// other rule, for the console and the library alike, which both ask here.
+TEST_F(Ubicacion, LaVariableFISCALVE32_INIGanaATodasLasReglas) {
+    VariableEntorno windir("WINDIR", (dir_.ruta() + "windows").c_str());
+    escribirArchivo(alLado(), "[Sistema]\nPuerta=AL LADO\n");
+    const std::string elegido = dir_.ruta() + "elegido/mi configuración.ini";
+    {
+        VariableEntorno variable("FISCALVE32_INI", elegido.c_str());
+        EXPECT_EQ(RutaArchivoIni(), elegido);
+        EXPECT_EQ(ini::readString(RutaArchivoIni(), "Sistema", "Puerta", "<def>"), "<def>");
+        ini::writeString(RutaArchivoIni(), "Sistema", "Puerta", "USB");
+        EXPECT_EQ(leerArchivo(elegido), "[Sistema]\nPuerta=USB\n");
+        EXPECT_EQ(DirectorioArchivosLibreria(), dir_.ruta() + "elegido/");
+    }
+    VariableEntorno vacia("FISCALVE32_INI", "");
+    EXPECT_EQ(RutaArchivoIni(), alLado());
+    EXPECT_EQ(leerArchivo(alLado()), "[Sistema]\nPuerta=AL LADO\n");
 }
 
 TEST_F(Ubicacion, UnDirectorioConEseNombreNoCuenta) {
@@ -138,5 +159,12 @@ TEST_P(DirectorioLibreria, SigueLaClavePath) {
 
 INSTANTIATE_TEST_SUITE_P(Ini, DirectorioLibreria, ::testing::ValuesIn(kCasosDirectorio),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// A file saved as UTF-8 by a Linux editor names directories that Windows-1252
+// cannot spell; they reach the file system whole.
+TEST_F(Ubicacion, UnPathEnUtf8LlegaEntero) {
+    escribirArchivo(alLado(), "[Sistema]\nPath=/home/jos\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC\n");
+    EXPECT_EQ(DirectorioArchivosLibreria(), "/home/jos\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC/");
+}
 
 }  // namespace

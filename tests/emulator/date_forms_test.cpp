@@ -24,6 +24,7 @@ TEST(EmuladorFormasDeFecha, LeeLasFormasRazonablesYNadaMas) {
         {"05-03-2024", "2024-03-05"},
         {"05.03.24",   "2024-03-05"},
         {" 050324 ",   "2024-03-05"},
+        {"\xA0" "5/3/24\xA0", "2024-03-05"},  // no-break spaces around it
         {"29/02/2024", "2024-02-29"},
         {"29/02/2023", nullptr},     // not a leap year
         {"12/13/26",   nullptr},     // month 13: the English short date is refused
@@ -69,6 +70,15 @@ TEST(EmuladorFormasDeFecha, LeeLaHoraDeVeinticuatroHoras) {
         {"12:00:01 a. m.", true, 0, 0, 1},
         {"12:30 PM",   true, 12, 30, 0},
         {"9:05:07 A.M.", true, 9, 5, 7},
+        // The Venezuelan long time: a no-break space (0xA0) inside the marker.
+        {"3:04:05 P.\xA0M.", true, 15, 4, 5},
+        {"3:04:05\xA0p.\xA0m.", true, 15, 4, 5},
+        {"12:00:01 A.\xA0M.", true, 0, 0, 1},
+        {"\xA0" "3:04:05 pm\xA0", true, 15, 4, 5},
+        {"3:04:05pm",  true, 15, 4, 5},
+        {"3:04:05 P M", true, 15, 4, 5},
+        {"3:04:05\tPm.", true, 15, 4, 5},
+        {"3:04:05 P.\xA0X.", false, 0, 0, 0},
         {"13:00 PM",   false, 0, 0, 0},
         {"0:10 am",    false, 0, 0, 0},
         {"3:04:05 UTC", false, 0, 0, 0},
