@@ -13,6 +13,8 @@
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
+#include "console/core/execution_cycle.h"
+#include "console/ui/execution.h"
 #include "console/ui/message_box.h"
 #include "library/binding.h"
 
@@ -215,6 +217,16 @@ void TfrmArquivoIni::btnLerArquivoClick() {
     btnSalvarAquivo->setEnabled(true);
 }
 
+void TfrmArquivoIni::escribir(const std::string& archivo, const char* clave, const std::string& valor) {
+    ini::writeString(archivo, kSeccion, clave, valor);
+    if (!registrar) return;
+    RegistroLlamada r;
+    r.cuando = ahoraMs();
+    r.origen = OrigenLlamada::Configuracion;
+    r.cambio = CambioConfiguracion{kSeccion, clave, valor};
+    registrar(r);
+}
+
 void TfrmArquivoIni::btnSalvarAquivoClick() {
     // Checked before any write, so that a refused text leaves the file, the
     // library and the dialog as they were, with the field ready to correct.
@@ -235,7 +247,12 @@ void TfrmArquivoIni::btnSalvarAquivoClick() {
             mostrarCaja(this,
                         {QStringLiteral("Información"), QStringLiteral("Archivo FISCALVE32.ini guardado con éxito!"),
                          Icono::Informacion, false});
-        if (api_ && api_->ReloadINIFile) api_->ReloadINIFile();
+        if (api_ && api_->ReloadINIFile) {
+            InterlocutorVentana ocupada(this);
+            const RegistroLlamada r = llamadaSuelta(OrigenLlamada::Recarga, "FiscalVE_ReloadINIFile", {}, ocupada,
+                                                    [this](RegistroLlamada&) { return api_->ReloadINIFile(); });
+            if (registrar) registrar(r);
+        }
         accept();
     };
     ejecutarManejador(this, [&] {
@@ -249,10 +266,10 @@ void TfrmArquivoIni::btnSalvarAquivoClick() {
                     e->setFocus();
                     continue;
                 }
-                ini::writeString(archivo, kSeccion, c.clave, valor);
+                escribir(archivo, c.clave, valor);
             }
             for (const Interruptor& i : kInterruptores)
-                ini::writeString(archivo, kSeccion, i.clave, (this->*i.si)->isChecked() ? "1" : "0");
+                escribir(archivo, i.clave, (this->*i.si)->isChecked() ? "1" : "0");
         } catch (...) {
             cerrar(false);
             throw;

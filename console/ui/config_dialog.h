@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+#include "console/core/call_record.h"
 
 class QGroupBox;
 class QLabel;
@@ -27,6 +30,10 @@ class TfrmArquivoIni : public QDialog {
     void btnLerArquivoClick();
     void btnSalvarAquivoClick();
 
+    // Where the keys it writes and the reload that follows are kept as call
+    // records (the console's history); may be empty.
+    std::function<void(const RegistroLlamada&)> registrar;
+
     QPushButton* btnLerArquivo = nullptr;
     QPushButton* btnSalvarAquivo = nullptr;
     QGroupBox* GroupBox1 = nullptr;
@@ -45,6 +52,8 @@ class TfrmArquivoIni : public QDialog {
 
   private:
     void limpiarCampos();
+
+    void escribir(const std::string& archivo, const char* clave, const std::string& valor);
 
     const FiscalVE32* api_;
 };

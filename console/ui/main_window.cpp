@@ -260,11 +260,13 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     connect(btnExecutar, &QPushButton::clicked, this,
             [this] { ejecutarManejador(this, [this] { btnExecutarClick(); }); });
     connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
-    connect(cmdRetorno, &QPushButton::clicked, this, [this] { ejecutarManejador(this, [] { ::cmdRetornoClick(); }); });
+    connect(cmdRetorno, &QPushButton::clicked, this,
+            [this] { ejecutarManejador(this, [this] { ::cmdRetornoClick(this); }); });
 
     FormCreate();
 
     frmArquivoIni = new TfrmArquivoIni(api_, this);
+    frmArquivoIni->registrar = [this](const RegistroLlamada& r) { historial.agregar(r); };
     connect(accionHistorial, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { abrirHistorial(); }); });
     connect(Configuracinini1, &QAction::triggered, this,

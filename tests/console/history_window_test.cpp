@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "console/ui/config_dialog.h"
 #include "tests/console/console_fixture.h"
 
 class HistorialTest : public ConsolaTest {
@@ -117,4 +119,26 @@ TEST_F(HistorialTest, SavedSessionIsValidJsonLinesAndLimpiarStartsAnew) {
     QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_TRUE(cajas[0].texto.startsWith("No se pudo escribir")) << cajas[0].texto.toStdString();
+}
+
+TEST_F(HistorialTest, TheDialogsWritesAndItsReloadAreRecords) {
+    auto* dialogo = w->frmArquivoIni;
+    dialogo->preparar();
+    dialogo->txtPuerta->setText("COM2");
+    dialogo->txtPath->setText("/tmp");
+    dialogo->txtPais->setText("Venezuela");
+    dialogo->rbLogSim->setChecked(true);
+    dialogo->rbEmuladorNao->setChecked(true);
+    const std::size_t antes = w->historial.cuantos();
+    dialogo->btnSalvarAquivoClick();
+    ASSERT_EQ(w->historial.cuantos(), antes + 6);
+    const RegistroLlamada puerta = w->historial.registro(antes);
+    EXPECT_EQ(puerta.origen, OrigenLlamada::Configuracion);
+    EXPECT_EQ(puerta.cambio, (CambioConfiguracion{"Sistema", "Puerta", "COM2"}));
+    EXPECT_EQ(w->historial.registro(antes + 4).cambio, (CambioConfiguracion{"Sistema", "EmulMFD", "0"}));
+    const RegistroLlamada recarga = w->historial.registro(antes + 5);
+    EXPECT_EQ(recarga.origen, OrigenLlamada::Recarga);
+    EXPECT_EQ(recarga.funcion, "FiscalVE_ReloadINIFile");
+    EXPECT_EQ(recarga.retorno, 1);
+    EXPECT_EQ(g->de("FiscalVE_ReloadINIFile").size(), 1u);
 }
