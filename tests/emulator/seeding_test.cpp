@@ -79,6 +79,11 @@ TEST_F(EmuladorSiembra, UnaCintaDemasiadoLargaParaImprimir) {
 // 1,000 lines (about 2 MiB apart: SQLite's page cache, 2 MiB at most, fills
 // up). Each download runs in a process of its own, measured by the kernel.
 TEST_F(EmuladorSiembra, LaDescargaNoCreceConLaCinta) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator holds freed memory in quarantine and pads
+    // every block, so the peak grows with the work done, not with what is live.
+    GTEST_SKIP() << "la cota de memoria no se puede medir con AddressSanitizer";
+#endif
     constexpr long kHolguraKiB = 4096;
     ASSERT_NO_THROW(emulador::siembra::cinta(directorio(), 1000));
     const long pequena = descargaEnOtroProceso(archivo("pequena.mfd"));
