@@ -275,14 +275,17 @@ BEGIN
     ON CONFLICT (jornada) DO UPDATE SET venta_bruta = venta_bruta + excluded.venta_bruta,
         notas_credito = notas_credito + excluded.notas_credito, no_fiscal = no_fiscal + excluded.no_fiscal;
 END;
--- What a document added before the change is taken away, then what it adds now.
-CREATE TRIGGER suma_dia_antes BEFORE UPDATE ON documento
+-- What a document added before the change is taken away, then what it adds
+-- now; only a change of what it adds is looked at.
+CREATE TRIGGER suma_dia_antes BEFORE UPDATE OF estado, venta_bruta, total ON documento
+WHEN OLD.estado != NEW.estado OR OLD.venta_bruta != NEW.venta_bruta OR OLD.total != NEW.total
 BEGIN
     UPDATE suma_dia SET venta_bruta = suma_dia.venta_bruta - a.venta_bruta,
         notas_credito = suma_dia.notas_credito - a.notas_credito, no_fiscal = suma_dia.no_fiscal - a.no_fiscal
     FROM aporte_dia a WHERE a.id = OLD.id AND suma_dia.jornada = OLD.jornada;
 END;
-CREATE TRIGGER suma_dia_despues AFTER UPDATE ON documento
+CREATE TRIGGER suma_dia_despues AFTER UPDATE OF estado, venta_bruta, total ON documento
+WHEN OLD.estado != NEW.estado OR OLD.venta_bruta != NEW.venta_bruta OR OLD.total != NEW.total
 BEGIN
     UPDATE suma_dia SET venta_bruta = suma_dia.venta_bruta + a.venta_bruta,
         notas_credito = suma_dia.notas_credito + a.notas_credito, no_fiscal = suma_dia.no_fiscal + a.no_fiscal
