@@ -1,10 +1,13 @@
 #include "emulator/api/boundary.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include "emulator/model/settings.h"
 #include "emulator/model/text_rules.h"
 #include "emulator/output/output_files.h"
+#include "emulator/printer/paper_roll.h"
 #include "emulator/store/store.h"
 
 namespace emulador {
@@ -24,12 +28,46 @@ struct Biblioteca {
     std::mutex mutex;
     std::optional<Configuracion> configuracion;
     std::unique_ptr<Almacen> almacen;
+    pid_t proceso = 0;  // the process that opened almacen
     bool extendido = false;
     Estado ultimo;
 };
 
+std::atomic<Biblioteca*> instancia{nullptr};
+
+// Before a fork the store is closed by the process that owns its locks, so
+// that the child starts without a connection it could not use safely: the
+// locks of SQLite are not inherited, its shared memory is, and another
+// process could take the first for free and pull the second from under it.
+void antesDeBifurcar() {
+    Biblioteca* b = instancia.load();
+    if (!b) return;
+    b->mutex.lock();
+    if (b->almacen && b->proceso == ::getpid()) b->almacen.reset();
+}
+
+void despuesDeBifurcar() {
+    if (Biblioteca* b = instancia.load()) b->mutex.unlock();
+}
+
+// At the process's exit the journal goes into the database, so the printer's
+// memory is whole in FISCALVE32.db; nothing else is torn down, since other
+// libraries' destructors may still call.
+void alSalir() {
+    Biblioteca* b = instancia.load();
+    if (!b || !b->mutex.try_lock()) return;
+    if (b->almacen && b->proceso == ::getpid()) b->almacen->puntoDeControl();
+    b->mutex.unlock();
+}
+
 Biblioteca& biblioteca() {
-    static Biblioteca* b = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
+    static Biblioteca* b = [] {
+        auto* nueva = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
+        instancia.store(nueva);
+        ::pthread_atfork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcar);
+        std::atexit(alSalir);
+        return nueva;
+    }();
     return *b;
 }
 
@@ -56,10 +94,23 @@ int32_t sinEmulador(const std::string& puerta) {
     return -6;
 }
 
+// Forgets the store of this process: its journal first copied into the
+// database. A store opened by another process (this one's parent) is left as
+// it is, never closed here.
+void cierraAlmacen(Biblioteca& b) {
+    if (!b.almacen) return;
+    if (b.proceso != ::getpid()) {
+        (void)b.almacen.release();
+        return;
+    }
+    b.almacen->puntoDeControl();
+    b.almacen.reset();
+}
+
 const Configuracion& configuracion(Biblioteca& b) {
     if (!b.configuracion || !b.configuracion->encontrada) {
         b.configuracion = leeConfiguracion();
-        b.almacen.reset();
+        cierraAlmacen(b);
     }
     return *b.configuracion;
 }
@@ -76,10 +127,44 @@ Condiciones condicionesSinMemoria(const Fallas& fallas) {
     return c;
 }
 
-std::string textoPapel(const std::vector<LineaImpresa>& lineas) {
-    std::string texto;
-    for (const LineaImpresa& l : lineas) texto += l.texto + "\n";
-    return texto;
+// The store of this process, opened at its first call: what dead processes
+// left half-written is removed, and the paper is brought in step with the
+// roll now if no other process is writing (the one that is does it before it
+// prints).
+Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* funcion) {
+    if (b.almacen && b.proceso != ::getpid()) cierraAlmacen(b);
+    if (b.almacen) return *b.almacen;
+    limpiaTemporales(config.directorio);
+    // Should this be the printer's first start, it is installed now.
+    IdentidadInicial inicial = config.identidad;
+    inicial.identidad.instalada = comoTexto(relojImpresora(config.fallas.desfaseReloj));
+    auto almacen = std::make_unique<Almacen>(config.directorio, inicial);
+    if (almacen->intentaComenzar()) {
+        try {
+            ajustaPapel(*almacen, config.directorio, Revision::Completa);
+            almacen->confirma();
+        } catch (const ErrorPapel& e) {
+            almacen->deshace();
+            registra(config, lineaDeError(funcion, e.what()));
+        }
+    }
+    b.almacen = std::move(almacen);
+    b.proceso = ::getpid();
+    return *b.almacen;
+}
+
+// A command's transaction, with the paper in step first. A repair that
+// changed the store is committed on its own: the command may yet be refused.
+void comienzaOrden(Almacen& almacen, const std::string& directorio) {
+    almacen.comienza(true);
+    try {
+        if (ajustaPapel(almacen, directorio, Revision::Rapida)) {
+            almacen.confirma();
+            almacen.comienza(true);
+        }
+    } catch (const ErrorPapel&) {
+        // Refused with ST3 10 if the command prints; the others go on.
+    }
 }
 
 // A call that reads or changes the printer's memory.
@@ -91,22 +176,22 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
     Estado estado;
     int32_t retorno = 1;
     try {
-        if (!b.almacen) {
-            // Should this be the printer's first start, it is installed now.
-            IdentidadInicial inicial = config.identidad;
-            inicial.identidad.instalada = comoTexto(relojImpresora(config.fallas.desfaseReloj));
-            b.almacen = std::make_unique<Almacen>(config.directorio, inicial);
-        }
-        Almacen& almacen = *b.almacen;
+        Almacen* abierto = nullptr;
         try {
-            almacen.comienza(orden);
+            abierto = &almacenAbierto(b, config, funcion);
+            if (orden)
+                comienzaOrden(*abierto, config.directorio);
+            else
+                abierto->comienza(false);
         } catch (const AlmacenOcupado&) {
             // Another process holds the printer past the busy timeout: it answers, busy.
+            if (abierto) abierto->deshace();
             estado = componeEstado(Motivo::ImpresoraOcupada, condicionesSinMemoria(config.fallas), b.extendido);
             b.ultimo = estado;
             registra(config, lineaDeLlamada(funcion, argumentos, 1, &estado, {}));
             return 1;
         }
+        Almacen& almacen = *abierto;
         Papel papel;
         Impresora impresora(almacen, config.fallas, papel);
         contexto.impresora = &impresora;
@@ -120,30 +205,42 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         } catch (const Rechazo& r) {
             retorno = r.retorno;
             motivo = r.motivo;
+            if (!r.porque.empty()) registra(config, lineaDeMotivo(funcion, r.porque));
         }
-        const bool aceptada = retorno == 1 && motivo == Motivo::Ninguno;
-        if (aceptada && orden) almacen.agregaCinta(papel.lineas(), impresora.momento());
+        bool aceptada = retorno == 1 && motivo == Motivo::Ninguno;
+        std::optional<Impresion> impresion;
+        if (aceptada && orden && !papel.lineas().empty()) {
+            try {
+                impresion.emplace(almacen, config.directorio, papel.lineas(), impresora.momento());
+            } catch (const ErrorPapel& e) {
+                // Nothing is recorded that the paper does not show.
+                registra(config, lineaDeError(funcion, e.what()));
+                motivo = Motivo::ImpresoraEnError;
+                aceptada = false;
+            }
+        }
         estado = componeEstado(motivo, aceptada ? impresora.condiciones() : antes, b.extendido);
         const bool estadoEscrito = reemplazaArchivo(config.directorio + kArchivoEstado,
                                                     estadoEnPalabras(funcion, impresora.momento(), estado));
         if (aceptada && !estadoEscrito) {
+            impresion.reset();  // off the paper while the write lock is still held
             almacen.deshace();
             registra(config, lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoEstado));
             registra(config, lineaDeLlamada(funcion, argumentos, -8, nullptr, {}));
             return -8;
         }
-        if (aceptada)
+        if (aceptada) {
             almacen.confirma();
-        else
+            if (impresion) impresion->confirmada();
+            if (impresora.cerroElDia()) almacen.puntoDeControl();
+        } else {
             almacen.deshace();
-        if (aceptada && orden && !papel.lineas().empty() &&
-            !agregaAArchivo(config.directorio + kArchivoPapel, textoPapel(papel.lineas())))
-            registra(config, lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoPapel));
+        }
     } catch (const std::exception& e) {
         // The memory could not be read or written, or the model failed: the
         // transaction is rolled back, nothing was done, and the store is
         // opened afresh at the next call, checked again.
-        b.almacen.reset();
+        cierraAlmacen(b);
         estado = componeEstado(Motivo::ErrorMemoriaTrabajo, condicionesSinMemoria(config.fallas), b.extendido);
         b.ultimo = estado;
         reemplazaArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
@@ -226,7 +323,7 @@ int32_t recarga() {
     std::lock_guard<std::mutex> lock(b.mutex);
     try {
         b.configuracion = leeConfiguracion();
-        b.almacen.reset();
+        cierraAlmacen(b);
         const Configuracion& config = *b.configuracion;
         if (!config.encontrada) return -4;
         int32_t retorno = 1;

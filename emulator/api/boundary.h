@@ -6,10 +6,17 @@
 //  - one call at a time per process (a process-wide mutex);
 //  - the configuration, read at the first call and at each reload (-4 without
 //    a file; -5/-6 without the emulator; -6 with the printer switched off);
+//  - the store, opened at the first call of a process (and again after a
+//    reload, an error or a fork: a child never uses its parent's connection),
+//    with the paper brought in step and dead processes' temporary files gone;
 //  - one store transaction per call, committed only when the printer accepts;
+//    a printer busy in another process answers ST3 9 however far it got;
+//  - the printed lines written to the audit roll and to "Papel.txt" in that
+//    transaction (refused with ST3 10 when the paper cannot be written);
 //  - the status of the call, kept for FiscalVE_RetornoImpresoraMFD and written
 //    in words to "Status.txt" (-8 and nothing done when it cannot be written);
-//  - the printed lines appended to "Papel.txt" once committed;
+//  - the journal copied into the database after a Z report, at a reload and
+//    when the process exits;
 //  - the answers cut to their buffers; the log line.
 //
 // No exception crosses it: whatever goes wrong inside becomes a return code.

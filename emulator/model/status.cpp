@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
 
 #include "common/cp1252.h"
 
@@ -26,6 +27,7 @@ constexpr std::array kMotivos = {
     DatosMotivo{Motivo::CuponFiscalAbierto,              0,                    kNoEjecutado,             "CUPÓN FISCAL ABIERTO"},
     DatosMotivo{Motivo::CuponFiscalCerrado,              0,                    kNoEjecutado,             "CUPÓN FISCAL CERRADO"},
     DatosMotivo{Motivo::ImpresoraOcupada,                0,                    kNoEjecutado,             "IMPRESORA FISCAL OCUPADA"},
+    DatosMotivo{Motivo::ImpresoraEnError,                st1::kError,          kNoEjecutado,             "IMPRESORA EM ERROR"},
     DatosMotivo{Motivo::ImpresoraSinPapel,               0,                    kNoEjecutado,             "IMPRESORA SIN PAPEL"},
     DatosMotivo{Motivo::CabezalElevado,                  0,                    kNoEjecutado,             "IMPRESORA CON CABEZAL ELEVADO"},
     DatosMotivo{Motivo::AlicuotaNoProgramada,            0,                    kNoEjecutado | kAlicuotaNoProgramada, "ALICUOTA NO PROGRAMADA"},
@@ -53,6 +55,7 @@ constexpr std::array kMotivos = {
     DatosMotivo{Motivo::FechaFinalNoValida,              kParam,               kNoEjecutado,             "FECHA FINAL NO VÁLIDA"},
     DatosMotivo{Motivo::ReduccionInicialNoValida,        kParam,               kNoEjecutado,             "CONTADOR DE REPORTE Z INICIAL NO VÁLIDO"},
     DatosMotivo{Motivo::ReduccionFinalNoValida,          kParam,               kNoEjecutado,             "CONTADOR DE REPORTE Z FINAL NO VÁLIDO"},
+    DatosMotivo{Motivo::RelojIncorrecto,                 kParam,               kNoEjecutado,             "DATOS RTC (REAL TIME CLOCK) INCORRECTOS"},
     DatosMotivo{Motivo::ErrorMemoriaTrabajo,             st1::kError,          kNoEjecutado | kErrorMemoriaTrabajo, "ERROR EN LA MEMORIA DE TRABAJO"},
     DatosMotivo{Motivo::HuboMovimiento,                  0,                    kNoEjecutado,             "HUBO MOVIMIENTO EN EL DIA"},
     DatosMotivo{Motivo::BloqueoPorReduccion,             0,                    kNoEjecutado,             "BLOQUEO POR RZ"},
@@ -133,13 +136,16 @@ const DatosMotivo& datosDe(Motivo motivo) {
 }
 
 void rechaza(Motivo motivo) {
-    throw Rechazo{1, motivo};
+    throw Rechazo{1, motivo, {}};
 }
 void parametroInvalido(Motivo motivo) {
-    throw Rechazo{-2, motivo};
+    throw Rechazo{-2, motivo, {}};
+}
+void parametroInvalido(std::string porque) {
+    throw Rechazo{-2, Motivo::TipoParametroNoValido, std::move(porque)};
 }
 void rechazaConRetorno(int32_t retorno, Motivo motivo) {
-    throw Rechazo{retorno, motivo};
+    throw Rechazo{retorno, motivo, {}};
 }
 
 Estado componeEstado(Motivo motivo, const Condiciones& condiciones, bool extendido) {

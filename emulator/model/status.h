@@ -44,6 +44,7 @@ enum class Motivo : int32_t {
     CuponFiscalAbierto = 7,
     CuponFiscalCerrado = 8,
     ImpresoraOcupada = 9,
+    ImpresoraEnError = 10,
     ImpresoraSinPapel = 11,
     CabezalElevado = 12,
     AlicuotaNoProgramada = 14,
@@ -71,6 +72,7 @@ enum class Motivo : int32_t {
     FechaFinalNoValida = 53,
     ReduccionInicialNoValida = 54,
     ReduccionFinalNoValida = 55,
+    RelojIncorrecto = 57,
     ErrorMemoriaTrabajo = 61,
     HuboMovimiento = 62,
     BloqueoPorReduccion = 63,
@@ -122,14 +124,18 @@ const DatosMotivo& datosDe(Motivo motivo);
 
 // A command that is not carried out. retorno is the library's return code: 1
 // when the printer itself refused, or -2, -3, -24, -25 when the library turned
-// the command away before sending it; motivo is the reason either way.
+// the command away before sending it; motivo is the reason either way. porque,
+// when the code alone does not say it (a file that may not be written), is a
+// Spanish sentence for the log.
 struct Rechazo {
     int32_t retorno;
     Motivo motivo;
+    std::string porque;
 };
 
 [[noreturn]] void rechaza(Motivo motivo);
 [[noreturn]] void parametroInvalido(Motivo motivo = Motivo::TipoParametroNoValido);
+[[noreturn]] void parametroInvalido(std::string porque);
 [[noreturn]] void rechazaConRetorno(int32_t retorno, Motivo motivo);
 
 struct Estado {

@@ -1,16 +1,17 @@
 #include "emulator/output/audit_roll_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "common/cp1252.h"
 #include "emulator/model/amounts.h"
 #include "emulator/model/date_forms.h"
+#include "emulator/output/output_files.h"
 
 namespace emulador {
 namespace {
@@ -37,14 +38,6 @@ std::string hex8(uint32_t valor) {
     return texto;
 }
 
-// A line of the roll holds no line break, whatever reached the store.
-std::string sinSaltos(std::string_view texto) {
-    std::string limpio(texto);
-    for (char& c : limpio)
-        if (c == '\n' || c == '\r') c = ' ';
-    return limpio;
-}
-
 bool soloDigitos(std::string_view texto) {
     if (texto.empty()) return false;
     for (const char c : texto)
@@ -61,8 +54,7 @@ uint32_t crc32(uint32_t crc, std::string_view datos) {
 }
 
 ArchivoNuevo::ArchivoNuevo(std::string destino) : destino_(std::move(destino)) {
-    static std::atomic<unsigned> secuencia{0};
-    temporal_ = destino_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(secuencia.fetch_add(1));
+    temporal_ = nombreTemporal(destino_);
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     buffer_.reserve(kBuffer);
 }
@@ -142,7 +134,20 @@ void EscritorCinta::termina() {
     archivo_.escribe("FIN " + std::to_string(lineas_) + " " + hex8(crc_) + "\n");
 }
 
-LectorCinta::LectorCinta(const std::string& ruta) : f_(std::fopen(ruta.c_str(), "rbe")) {}
+LectorCinta::LectorCinta(const std::string& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = "no se pudo leer " + ruta + ": " + causaDeError(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(f_ = ::fdopen(fd, "rb"))) {
+        error_ = ruta + " no es un archivo regular";
+        ::close(fd);
+        return;
+    }
+    error_ = ruta + " no es una descarga del rollo de auditoría de esta librería";
+}
 
 LectorCinta::~LectorCinta() {
     if (f_) std::fclose(f_);
@@ -221,21 +226,17 @@ LectorCinta::Resultado LectorCinta::siguiente(LineaCinta& l) {
     return Resultado::Linea;
 }
 
-EscritorConversion::EscritorConversion(ArchivoNuevo& archivo, FormatoTexto formato)
-    : archivo_(archivo), formato_(formato) {
-    if (formato_ == FormatoTexto::Rtf)
-        archivo_.escribe(
-            "{\\rtf1\\ansi\\ansicpg1252\\deff0\n"
-            "{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
-            "\\f0\\fs18\n");
-}
+namespace {
 
-void EscritorConversion::renglon(std::string_view texto, bool negrita) {
-    if (formato_ == FormatoTexto::Txt) {
-        archivo_.escribe(texto);
-        archivo_.escribe("\n");
-        return;
-    }
+constexpr const char* kPreambuloRtf =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\n"
+    "{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
+    "\\f0\\fs18\n";
+constexpr const char* kTituloConversion = "ROLLO DE AUDITORÍA";  // UTF-8
+
+// One line of a conversion as that format writes it.
+std::string renglonDe(FormatoTexto formato, std::string_view texto, bool negrita) {
+    if (formato == FormatoTexto::Txt) return std::string(texto) + "\n";
     std::string rtf;
     rtf.reserve(texto.size() + 16);
     if (negrita) rtf += "{\\b ";
@@ -255,12 +256,28 @@ void EscritorConversion::renglon(std::string_view texto, bool negrita) {
     }
     if (negrita) rtf += "}";
     rtf += "\\par\n";
-    archivo_.escribe(rtf);
+    return rtf;
+}
+
+}  // namespace
+
+std::string EscritorConversion::inicio(FormatoTexto formato) {
+    return (formato == FormatoTexto::Rtf ? kPreambuloRtf : "") +
+           renglonDe(formato, cp1252::fromUtf8(kTituloConversion), true);
+}
+
+EscritorConversion::EscritorConversion(ArchivoNuevo& archivo, FormatoTexto formato)
+    : archivo_(archivo), formato_(formato) {
+    if (formato_ == FormatoTexto::Rtf) archivo_.escribe(kPreambuloRtf);
+}
+
+void EscritorConversion::renglon(std::string_view texto, bool negrita) {
+    archivo_.escribe(renglonDe(formato_, texto, negrita));
 }
 
 void EscritorConversion::cabecera(const CabeceraCinta& origen, const std::string& seleccion) {
     const std::string separador(48, '=');
-    renglon(cp1252::fromUtf8("ROLLO DE AUDITORÍA"), true);
+    renglon(cp1252::fromUtf8(kTituloConversion), true);
     renglon("IMPRESORA: " + origen.serial);
     renglon(cp1252::fromUtf8("MEMORIA DE AUDITORÍA: ") + origen.serialMemoria);
     renglon("USUARIO: " + std::to_string(origen.usuario));
@@ -280,6 +297,29 @@ void EscritorConversion::termina() {
     renglon(std::string(48, '='));
     renglon(cp1252::fromUtf8("LÍNEAS: ") + std::to_string(lineas_));
     if (formato_ == FormatoTexto::Rtf) archivo_.escribe("}\n");
+}
+
+std::string impideReemplazar(const std::string& ruta, std::string_view inicio) {
+    struct stat st {};
+    if (::lstat(ruta.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : "no se pudo examinar " + ruta + ": " + causaDeError(errno);
+    if (S_ISLNK(st.st_mode)) return ruta + " es un enlace simbólico: no se reemplaza";
+    if (!S_ISREG(st.st_mode)) return ruta + " no es un archivo regular: no se reemplaza";
+    if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return ruta + " es un programa: no se reemplaza";
+    if (st.st_size == 0) return {};
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return "no se pudo leer " + ruta + ": " + causaDeError(errno);
+    std::string cabeza(inicio.size(), '\0');
+    std::size_t leidos = 0;
+    while (leidos < cabeza.size()) {
+        const ssize_t n = ::read(fd, cabeza.data() + leidos, cabeza.size() - leidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        leidos += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (leidos == inicio.size() && cabeza == inicio) return {};
+    return ruta + " ya existe y no es un archivo de ese formato escrito por esta librería: no se reemplaza";
 }
 
 }  // namespace emulador

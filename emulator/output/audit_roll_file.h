@@ -84,7 +84,8 @@ class EscritorCinta {
     void escribe(std::string_view texto);
 };
 
-// Reads a download file back, checking its checksum as it goes.
+// Reads a download file back, checking its checksum as it goes. Only a
+// regular file is read: a pipe or a device would hold the call forever.
 class LectorCinta {
   public:
     explicit LectorCinta(const std::string& ruta);
@@ -92,8 +93,10 @@ class LectorCinta {
     LectorCinta(const LectorCinta&) = delete;
     LectorCinta& operator=(const LectorCinta&) = delete;
 
-    // False when the file cannot be opened or does not start as ours.
+    // False when the file cannot be opened or does not start as ours; error()
+    // then says why, in Spanish.
     bool leeCabecera(CabeceraCinta& cabecera);
+    const std::string& error() const { return error_; }
     enum class Resultado { Linea, Fin, Danado };
     // The next line of the roll; Fin only once the closing line was read,
     // matched the count and the checksum and nothing follows it.
@@ -104,6 +107,7 @@ class LectorCinta {
     uint32_t crc_ = 0;
     int64_t lineas_ = 0;
     std::string renglon_;
+    std::string error_;
 
     // One line without its LF; false at the end of the file or for a line
     // too long to be ours.
@@ -117,6 +121,9 @@ enum class FormatoTexto { Txt, Rtf };
 // printed lines as they came out of the printer, and a closing count.
 class EscritorConversion {
   public:
+    // The bytes every conversion of that format starts with.
+    static std::string inicio(FormatoTexto formato);
+
     EscritorConversion(ArchivoNuevo& archivo, FormatoTexto formato);
     void cabecera(const CabeceraCinta& origen, const std::string& seleccion);
     void linea(std::string_view texto);
@@ -130,5 +137,11 @@ class EscritorConversion {
 
     void renglon(std::string_view texto, bool negrita = false);
 };
+
+// Why a download or a conversion may not replace the file at `ruta`, in
+// Spanish, or empty when it may: only a missing file, an empty one, or one
+// that this library wrote in that same format (it starts with `inicio`) is
+// replaced; never a link, a program, or anything else.
+std::string impideReemplazar(const std::string& ruta, std::string_view inicio);
 
 }  // namespace emulador

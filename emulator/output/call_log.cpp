@@ -79,4 +79,8 @@ std::string lineaDeError(const char* funcion, std::string_view mensaje) {
     return inicio() + funcion + " ERROR: " + cp1252::fromUtf8(mensaje) + "\n";
 }
 
+std::string lineaDeMotivo(const char* funcion, std::string_view mensaje) {
+    return inicio() + funcion + " MOTIVO: " + cp1252::fromUtf8(mensaje) + "\n";
+}
+
 }  // namespace emulador

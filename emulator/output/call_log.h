@@ -1,7 +1,8 @@
 // FISCALVE32.log: with "Log" "1", one line per call, so an integrator can see
 // afterwards what a point-of-sale program asked and what the printer said:
 // time, process, function, arguments, result and status, and the answer of a
-// query. Errors of the library itself get a line of their own.
+// query. Errors of the library itself get a line of their own, and so does
+// the reason of a refusal that the return code alone does not tell.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +35,8 @@ std::string lineaDeLlamada(const char* funcion, const std::vector<Argumento>& ar
                            const Estado* estado, const std::vector<std::string>& respuestas);
 // mensaje is UTF-8.
 std::string lineaDeError(const char* funcion, std::string_view mensaje);
+// Why a call was refused when its code alone does not say (a file it may not
+// write); mensaje is UTF-8.
+std::string lineaDeMotivo(const char* funcion, std::string_view mensaje);
 
 }  // namespace emulador

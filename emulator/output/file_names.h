@@ -5,7 +5,7 @@
 // directory, the one place where this library writes files. A Linux path
 // starting with '/' is taken as it is; any other name is taken inside the
 // printer's directory too, so that nothing depends on the caller's working
-// directory.
+// directory, and stays inside it: no "..", no folder that is a link out.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,16 @@ namespace emulador {
 
 // The path on this machine (UTF-8) for a name typed in Windows-1252, or
 // nothing for a name that cannot name a file: empty, a directory, "." or
-// "..", or with a control byte.
+// "..", with a control byte, or a name taken inside the printer's directory
+// with a ".." on its way.
 std::optional<std::string> rutaDeArchivo(std::string_view nombre, const std::string& directorio);
+
+// A name taken as the path it is (a Linux path starting with '/').
+bool nombreAbsoluto(std::string_view nombre);
+
+// Why `ruta`, named inside `directorio`, is not in it once the links of its
+// folders are followed (or its folder does not exist), in Spanish; empty when
+// it is.
+std::string fueraDelDirectorio(const std::string& ruta, const std::string& directorio);
 
 }  // namespace emulador

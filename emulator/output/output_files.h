@@ -1,6 +1,7 @@
 // The files the library writes beside its database: "Status.txt" replaced
-// whole at every answer, "Papel.txt" and "FISCALVE32.log" appended to by
-// every process that drives the printer.
+// whole at every answer, "FISCALVE32.log" appended to by every process that
+// drives the printer; and the temporary names under which every file it
+// replaces is written before it takes its final name.
 #pragma once
 
 #include <string>
@@ -15,11 +16,26 @@ inline constexpr const char* kArchivoLog = "FISCALVE32.log";
 
 bool esDirectorio(const std::string& ruta);
 
+// Why a file operation failed, in Spanish, from errno.
+std::string causaDeError(int error);
+
 // Through a temporary file and a rename, so a reader never sees half a file.
 bool reemplazaArchivo(const std::string& ruta, std::string_view contenido);
 
 // One write on a file opened for appending, so the lines of two processes
 // never interleave within a line.
 bool agregaAArchivo(const std::string& ruta, std::string_view contenido);
+
+// A name beside `ruta` for a file being written: "<ruta>.tmp.<process>.<n>".
+std::string nombreTemporal(const std::string& ruta);
+
+// Removes from `directorio` the temporary files (and the files SQLite kept
+// beside one) whose writing process has ended: a process killed while
+// writing leaves them behind. A file of a process still running is never
+// touched, whatever its age.
+void limpiaTemporales(const std::string& directorio);
+
+// Flushes a file, or a directory's entries, to the disk.
+bool sincroniza(const std::string& ruta);
 
 }  // namespace emulador

@@ -2,6 +2,13 @@
 
 namespace emulador {
 
+std::string sinSaltos(std::string_view texto) {
+    std::string limpio(texto);
+    for (char& c : limpio)
+        if (c == '\n' || c == '\r') c = ' ';
+    return limpio;
+}
+
 void Papel::linea(std::string_view texto) {
     lineas_.push_back({coo_, std::string(texto.substr(0, kColumnas))});
 }

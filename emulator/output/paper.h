@@ -1,6 +1,6 @@
 // The paper roll, 48 columns wide. The model lays every printed line out here;
-// the lines become rows of the audit roll in the same transaction as the
-// command, and are appended to "Papel.txt" once it is committed.
+// the lines become rows of the audit roll and are appended to "Papel.txt" in
+// the same transaction as the command, before it is committed.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ struct LineaImpresa {
     int64_t coo = 0;  // the document the line belongs to
     std::string texto;
 };
+
+// A printed line as a file holds it ("Papel.txt", the audit-roll download):
+// a line break that reached it becomes a blank, so that one printed line is
+// always one line of the file.
+std::string sinSaltos(std::string_view texto);
 
 class Papel {
   public:

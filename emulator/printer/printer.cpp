@@ -49,6 +49,25 @@ void Impresora::compruebaDia() {
     if (cerrado && *cerrado >= hoy) rechaza(Motivo::BloqueoPorReduccion);
 }
 
+void Impresora::cabeEnElDia(const Documento& d, Centimos delDocumento) {
+    constexpr Centimos kMaximoDia = 99999999999999;  // 14 digits
+    Centimos delDia = 0;
+    switch (d.tipo) {
+        case TipoDocumento::Factura:
+            delDia = almacen_.ventaBrutaDia(d.jornada);
+            break;
+        case TipoDocumento::NotaCredito:
+            delDia = almacen_.notasCreditoDia(d.jornada);
+            break;
+        case TipoDocumento::ReciboNoFiscal:
+            delDia = almacen_.noFiscalDia(d.jornada);
+            break;
+        default:
+            return;
+    }
+    if (delDia + delDocumento > kMaximoDia) rechaza(Motivo::EsperandoReduccion);
+}
+
 void Impresora::marcaMovimiento() {
     if (contadores_.fechaMovimiento.empty()) contadores_.fechaMovimiento = momento_.substr(0, 10);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@
 #include "emulator/store/store.h"
 
 namespace emulador {
+
+// How far a Z report may set the clock ahead of the printer's clock, and how
+// far behind it a time taken a moment earlier may be, in seconds.
+inline constexpr std::time_t kAdelantoMaximo = 24 * 3600;
+inline constexpr std::time_t kRetrasoTolerado = 3600;
 
 // The document counter has six digits on paper; after 999999 it starts again at 1.
 inline int64_t siguienteCoo(int64_t coo) {
@@ -45,6 +51,8 @@ class Impresora {
     Condiciones condiciones() const;
     // The printer's time of this command.
     const std::string& momento() const { return momento_; }
+    // This command appended a record to the fiscal memory.
+    bool cerroElDia() const { return cerroElDia_; }
 
     // Programming.
     void activaDesactivaVentaUnaLinea(int32_t flag);
@@ -158,6 +166,7 @@ class Impresora {
     Contadores contadores_;
     Momento ahora_;
     std::string momento_;
+    bool cerroElDia_ = false;
 
     void puedeImprimir() const;
     // No document of any kind is open: 7 for a fiscal one, 82 for a linked
@@ -189,7 +198,14 @@ class Impresora {
     void imprimePie();
     void anulaArticuloNumero(Documento& documento, std::vector<Articulo>& articulos, int numero);
     void cierra(std::string_view mensaje, const std::vector<std::string>& codigoBarras);
+    // The day's totals are answered in 14 digits: no document may take one
+    // past that (66: only a Z report makes room). `delDocumento` is what the
+    // open document of that kind adds to its total when it ends.
+    void cabeEnElDia(const Documento& documento, Centimos delDocumento);
     const Alicuota* alicuotaDe(const std::vector<Alicuota>& lista, int indice) const;
+    // The moment a Z report is asked to set the clock to, checked: nothing
+    // when the clock is to stay as it is.
+    std::optional<Momento> ajusteDeReloj(const Momento& pedido);
     TotalesDia totalesDelDia();
 };
 

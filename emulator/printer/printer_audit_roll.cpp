@@ -97,9 +97,15 @@ bool coincide(const FiltroCinta& f, const LineaCinta& l) {
     return true;
 }
 
+// A file named by the caller: -2 for a name that cannot be a file, or one
+// taken inside the printer's directory that leads out of it.
 std::string rutaArgumento(std::string_view nombre, const std::string& directorio) {
     const std::optional<std::string> ruta = rutaDeArchivo(nombre, directorio);
-    if (!ruta) parametroInvalido();
+    if (!ruta)
+        parametroInvalido("el nombre \"" + cp1252::toUtf8(nombre) +
+                          "\" no nombra un archivo dentro del directorio de la impresora");
+    if (!nombreAbsoluto(nombre))
+        if (std::string fuera = fueraDelDirectorio(*ruta, directorio); !fuera.empty()) parametroInvalido(fuera);
     return *ruta;
 }
 
@@ -117,16 +123,18 @@ bool mismoArchivo(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// A file this library writes may be named by mistake: the printer's memory
-// and its journal, its other files, the configuration. Replacing one of them
-// with a download would lose it.
-std::string destinoPermitido(std::string_view nombre, const std::string& directorio) {
+// The file a download or a conversion writes. The printer's own files are
+// never it, not even empty: its memory and the journal beside it, its other
+// files, the configuration. Any other existing file only when this library
+// wrote it in that same format.
+std::string destinoPermitido(std::string_view nombre, const std::string& directorio, std::string_view inicio) {
     const std::string ruta = rutaArgumento(nombre, directorio);
     const std::string db = directorio + Almacen::kArchivo;
     for (const std::string& propio :
          {db, db + "-wal", db + "-shm", db + "-journal", directorio + kArchivoEstado, directorio + kArchivoRetorno,
           directorio + kArchivoPapel, directorio + kArchivoLog, RutaArchivoIni()})
-        if (mismoArchivo(ruta, propio)) parametroInvalido();
+        if (mismoArchivo(ruta, propio)) parametroInvalido(ruta + " es uno de los archivos de la impresora");
+    if (std::string porque = impideReemplazar(ruta, inicio); !porque.empty()) parametroInvalido(porque);
     return ruta;
 }
 
@@ -134,48 +142,51 @@ std::string destinoPermitido(std::string_view nombre, const std::string& directo
 
 void Impresora::descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
                               std::string_view final, std::string_view usuario, const std::string& directorio) {
-    const std::string ruta = destinoPermitido(archivo, directorio);
+    const std::string ruta = destinoPermitido(archivo, directorio, std::string(kMarcaCinta) + "\n");
     const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
     ArchivoNuevo destino(ruta);
-    if (!destino.abierto()) parametroInvalido();
+    if (!destino.abierto()) parametroInvalido("no se pudo crear un archivo junto a " + ruta);
     const Identidad id = almacen_.identidad();
     EscritorCinta escritor(destino, {id.serial, id.serialMemoria, kUsuario, s.clave, momento_});
     almacen_.recorreCinta(s.filtro, [&](const LineaCinta& linea) { escritor.linea(linea); });
     if (escritor.lineas() == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
     escritor.termina();
-    if (!destino.confirma()) parametroInvalido();
+    if (!destino.confirma()) parametroInvalido("no se pudo escribir " + ruta + " entero");
 }
 
 void Impresora::convierteCinta(std::string_view origen, std::string_view destino, std::string_view formato,
                                std::string_view tipo, std::string_view inicial, std::string_view final,
                                std::string_view usuario, const std::string& directorio) {
-    const std::string rutaOrigen = rutaArgumento(origen, directorio);
-    const std::string rutaDestino = destinoPermitido(destino, directorio);
     // "2" asks for a Microsoft Access database, which this library does not write.
     const std::string_view f = sinBlancos(formato);
     if (f != "0" && f != "1") parametroInvalido();
+    const FormatoTexto formatoTexto = f == "0" ? FormatoTexto::Txt : FormatoTexto::Rtf;
+    const std::string rutaOrigen = rutaArgumento(origen, directorio);
+    const std::string rutaDestino = destinoPermitido(destino, directorio, EscritorConversion::inicio(formatoTexto));
     const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
     // Converting a file onto itself would lose the download.
-    if (mismoArchivo(rutaOrigen, rutaDestino)) parametroInvalido();
+    if (mismoArchivo(rutaOrigen, rutaDestino))
+        parametroInvalido(rutaDestino + " es el mismo archivo que " + rutaOrigen);
 
     LectorCinta lector(rutaOrigen);
     CabeceraCinta cabecera;
-    if (!lector.leeCabecera(cabecera)) parametroInvalido();
+    if (!lector.leeCabecera(cabecera)) parametroInvalido(lector.error());
     ArchivoNuevo salida(rutaDestino);
-    if (!salida.abierto()) parametroInvalido();
-    EscritorConversion conversion(salida, f == "0" ? FormatoTexto::Txt : FormatoTexto::Rtf);
+    if (!salida.abierto()) parametroInvalido("no se pudo crear un archivo junto a " + rutaDestino);
+    EscritorConversion conversion(salida, formatoTexto);
     conversion.cabecera(cabecera, s.descripcion);
     LineaCinta linea;
     for (;;) {
         const LectorCinta::Resultado r = lector.siguiente(linea);
         if (r == LectorCinta::Resultado::Fin) break;
         // A file changed or cut after its download: nothing of it is trusted.
-        if (r == LectorCinta::Resultado::Danado) parametroInvalido();
+        if (r == LectorCinta::Resultado::Danado)
+            parametroInvalido(rutaOrigen + " fue cambiado o cortado después de su descarga");
         if (coincide(s.filtro, linea)) conversion.linea(linea.texto);
     }
     if (conversion.lineas() == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
     conversion.termina();
-    if (!salida.confirma()) parametroInvalido();
+    if (!salida.confirma()) parametroInvalido("no se pudo escribir " + rutaDestino + " entero");
 }
 
 void Impresora::imprimeCinta(std::string_view tipo, std::string_view inicial, std::string_view final,

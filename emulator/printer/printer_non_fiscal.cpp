@@ -222,6 +222,7 @@ void Impresora::registraNoFiscal(std::string_view indice, std::string_view valor
     const std::vector<RegistroNoFiscal> registros = almacen_.registrosNoFiscales(d.id);
     if (registros.size() >= static_cast<std::size_t>(kMaxRegistrosNoFiscales)) rechaza(Motivo::MaximoArticulos);
     if (registrado(registros) + importe.valor > kMaximoComprobante) rechaza(Motivo::ValorArticuloExcesivo);
+    cabeEnElDia(d, registrado(registros) + importe.valor);
     const RegistroNoFiscal r{static_cast<int>(registros.size()) + 1, destino.indice, importe.valor, false};
     almacen_.agrega(d.id, r);
     papel_.documento(d.coo);
@@ -405,6 +406,7 @@ void Impresora::reciboNoFiscal(std::string_view indice, std::string_view valor, 
     if (importe.valor == 0) rechaza(Motivo::ReciboNoFiscalNulo);
 
     Documento d = iniciaReciboNoFiscal({});
+    cabeEnElDia(d, importe.valor);
     almacen_.agrega(d.id, RegistroNoFiscal{1, destino.indice, importe.valor, false});
     almacen_.agrega(d.id, Pago{1, forma.indice, forma.descripcion, importe.valor, importe.valor});
     d.subtotalizado = true;

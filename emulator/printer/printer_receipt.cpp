@@ -94,6 +94,14 @@ constexpr std::array kSimbologias = {
 };
 // clang-format on
 
+// What an open receipt adds to the day's total of its kind once it ends,
+// closed or voided: a sale receipt to the venta bruta (every other total of
+// the day that a sale receipt moves is part of it), a credit note its total.
+Centimos aportaAlDia(const Documento& d, const std::vector<Articulo>& articulos, const Liquidacion& liquidacion) {
+    if (d.tipo == TipoDocumento::NotaCredito) return liquidacion.total;
+    return cifrasDeCierre(articulos, liquidacion).ventaBruta;
+}
+
 }  // namespace
 
 void Impresora::imprimeArticulo(const Articulo& a) {
@@ -223,7 +231,9 @@ void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripc
     if (articulos.size() >= static_cast<std::size_t>(kMaxArticulos)) rechaza(Motivo::MaximoArticulos);
     a.numero = static_cast<int>(articulos.size()) + 1;
     articulos.push_back(a);
-    if (liquida(articulos, 0).total > kMaximoComprobante) rechaza(Motivo::ValorArticuloExcesivo);
+    const Liquidacion liquidacion = liquida(articulos, 0);
+    if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::ValorArticuloExcesivo);
+    cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
     almacen_.agrega(d.id, a);
     papel_.documento(d.coo);
     imprimeArticulo(a);
@@ -297,6 +307,7 @@ void Impresora::iniciaCierre(std::string_view incrementoDescuento, std::string_v
     d.ajuste = clase == 'D' ? -monto : monto;
     const Liquidacion liquidacion = liquida(articulos, d.ajuste);
     if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::AjusteMayorQueTotal);
+    cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
     d.subtotalizado = true;
     almacen_.actualiza(d);
 

@@ -236,6 +236,23 @@ void Impresora::lecturaMemoriaFiscalSerial(bool porFecha, std::string_view inici
     escribeRetorno(directorio, hoja);
 }
 
+std::optional<Momento> Impresora::ajusteDeReloj(const Momento& pedido) {
+    // The printer's documents and fiscal records never go back in time: not
+    // before the last of them, nor before this Z report's own record.
+    const std::string texto = comoTexto(pedido);
+    std::string ultimo = contadores_.ultimoDocumento;
+    if (const std::optional<RegistroZ> r = almacen_.ultimaReduccion(); r && r->momento > ultimo) ultimo = r->momento;
+    if (texto < ultimo) rechaza(Motivo::FechaHoraAnteriores);
+    const std::time_t destino = instanteDe(pedido);
+    const std::time_t ahora = instanteDe(ahora_);
+    if (destino > ahora + kAdelantoMaximo) rechaza(Motivo::RelojIncorrecto);
+    if (destino >= ahora) return pedido;
+    // A little earlier than now: a time taken when the entry was selected,
+    // as the console's defaults are. The clock stays where it is.
+    if (destino >= ahora - kRetrasoTolerado) return std::nullopt;
+    rechaza(Motivo::FechaHoraAnteriores);
+}
+
 void Impresora::reduccionZ(std::string_view fecha, std::string_view hora) {
     // An empty date or time keeps the clock's own.
     std::optional<Fecha> nuevaFecha;
@@ -253,9 +270,7 @@ void Impresora::reduccionZ(std::string_view fecha, std::string_view hora) {
         Momento m = ahora_;
         if (nuevaFecha) m.anio = nuevaFecha->anio, m.mes = nuevaFecha->mes, m.dia = nuevaFecha->dia;
         if (nuevaHora) m.hora = nuevaHora->hora, m.minuto = nuevaHora->minuto, m.segundo = nuevaHora->segundo;
-        if (!contadores_.ultimoDocumento.empty() && comoTexto(m) < contadores_.ultimoDocumento)
-            rechaza(Motivo::FechaHoraAnteriores);
-        reloj = m;
+        reloj = ajusteDeReloj(m);
     }
 
     DatosDia dia = datosDelDia(almacen_, contadores_);
@@ -282,6 +297,8 @@ void Impresora::reduccionZ(std::string_view fecha, std::string_view hora) {
     contadores_.fechaMovimiento.clear();
     if (reloj) contadores_.desfaseReloj += static_cast<int64_t>(instanteDe(*reloj) - instanteDe(ahora_));
     almacen_.guarda(contadores_);
+
+    cerroElDia_ = true;
 
     imprimeCabecera(d, "REPORTE Z");
     papel_.columnas(u("REPORTE Z Nº"), ceros(r.z, 4));

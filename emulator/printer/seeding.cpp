@@ -7,6 +7,7 @@
 #include "emulator/model/clock.h"
 #include "emulator/model/settings.h"
 #include "emulator/output/paper.h"
+#include "emulator/printer/paper_roll.h"
 #include "emulator/printer/printer.h"
 #include "emulator/store/store.h"
 
@@ -133,6 +134,8 @@ void cinta(const std::string& directorio, int64_t lineas) {
         almacen.agregaCinta(recibo, comoTexto(momentoDe(inicio + static_cast<std::time_t>(k))));
     }
     almacen.guarda(c);
+    // What was printed is on the paper too.
+    ajustaPapel(almacen, directorio, Revision::Completa);
     t.confirma();
 }
 

@@ -27,7 +27,8 @@ void reducciones(const std::string& directorio, int cantidad);
 // Appends `lineas` lines to the audit roll of the printer in `directorio`:
 // receipts of 24 printed lines of up to 48 columns, each with a COO of its
 // own (the COO counter advances), printed today from 08:00:00 on, one
-// receipt per second. Throws std::runtime_error when a document is open.
+// receipt per second; "Papel.txt" gets them too, as if printed. Throws
+// std::runtime_error when a document is open.
 void cinta(const std::string& directorio, int64_t lineas);
 
 }  // namespace emulador::siembra

@@ -233,9 +233,70 @@ ALTER TABLE documento ADD COLUMN copias INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX documento_ref_coo ON documento (ref_coo) WHERE ref_coo != 0;
 )sql";
 
+// Version 3: how far "Papel.txt" holds the audit roll, so that the paper can
+// be brought back in step with the roll after a crash. Its size is not known
+// for a printer made or brought up to date now (NULL): the paper is then
+// checked against the whole roll when the printer next opens.
+//
+// And the day's sums that the answers give in 14 digits and that an open
+// document adds to when it ends: the venta bruta of the sale receipts and
+// their voids, the credit notes, the registrations of the non-fiscal
+// receipts (the same documents as the day's totals in store.cpp count). The
+// store keeps them itself as documents end, so that no command adds up a
+// whole day to know whether one more amount fits in it.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE papel (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    lineas INTEGER NOT NULL,
+    bytes INTEGER
+);
+INSERT INTO papel (id, lineas, bytes) SELECT 1, COALESCE(MAX(linea), 0), NULL FROM cinta;
+
+CREATE TABLE suma_dia (
+    jornada INTEGER PRIMARY KEY,
+    venta_bruta INTEGER NOT NULL,
+    notas_credito INTEGER NOT NULL,
+    no_fiscal INTEGER NOT NULL
+);
+CREATE VIEW aporte_dia AS
+SELECT id, jornada,
+    CASE WHEN tipo IN ('factura', 'anulacion') AND estado != 'abierto' THEN venta_bruta ELSE 0 END AS venta_bruta,
+    CASE WHEN tipo = 'nota_credito' AND estado = 'cerrado' THEN total ELSE 0 END AS notas_credito,
+    CASE WHEN tipo = 'recibo_no_fiscal' AND estado = 'cerrado' THEN
+        (SELECT COALESCE(SUM(monto), 0) FROM registro_no_fiscal r WHERE r.documento = documento.id AND r.anulado = 0)
+    ELSE 0 END AS no_fiscal
+FROM documento;
+INSERT INTO suma_dia (jornada, venta_bruta, notas_credito, no_fiscal)
+SELECT jornada, SUM(venta_bruta), SUM(notas_credito), SUM(no_fiscal) FROM aporte_dia GROUP BY jornada;
+CREATE TRIGGER suma_dia_alta AFTER INSERT ON documento
+BEGIN
+    INSERT INTO suma_dia (jornada, venta_bruta, notas_credito, no_fiscal)
+    SELECT jornada, venta_bruta, notas_credito, no_fiscal FROM aporte_dia WHERE id = NEW.id
+    ON CONFLICT (jornada) DO UPDATE SET venta_bruta = venta_bruta + excluded.venta_bruta,
+        notas_credito = notas_credito + excluded.notas_credito, no_fiscal = no_fiscal + excluded.no_fiscal;
+END;
+-- What a document added before the change is taken away, then what it adds
+-- now; only a change of what it adds is looked at.
+CREATE TRIGGER suma_dia_antes BEFORE UPDATE OF estado, venta_bruta, total ON documento
+WHEN OLD.estado != NEW.estado OR OLD.venta_bruta != NEW.venta_bruta OR OLD.total != NEW.total
+BEGIN
+    UPDATE suma_dia SET venta_bruta = suma_dia.venta_bruta - a.venta_bruta,
+        notas_credito = suma_dia.notas_credito - a.notas_credito, no_fiscal = suma_dia.no_fiscal - a.no_fiscal
+    FROM aporte_dia a WHERE a.id = OLD.id AND suma_dia.jornada = OLD.jornada;
+END;
+CREATE TRIGGER suma_dia_despues AFTER UPDATE OF estado, venta_bruta, total ON documento
+WHEN OLD.estado != NEW.estado OR OLD.venta_bruta != NEW.venta_bruta OR OLD.total != NEW.total
+BEGIN
+    UPDATE suma_dia SET venta_bruta = suma_dia.venta_bruta + a.venta_bruta,
+        notas_credito = suma_dia.notas_credito + a.notas_credito, no_fiscal = suma_dia.no_fiscal + a.no_fiscal
+    FROM aporte_dia a WHERE a.id = NEW.id AND suma_dia.jornada = NEW.jornada;
+END;
+)sql";
+
 const std::vector<Migracion>& migraciones() {
     static const std::vector<Migracion> lista = {
         {1, kVersion2},
+        {2, kVersion3},
     };
     return lista;
 }

@@ -1,14 +1,18 @@
 #include "emulator/store/store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <utility>
 
 #include "common/cp1252.h"
+#include "emulator/output/output_files.h"
 #include "emulator/store/schema.h"
+#include "emulator/store/store_files.h"
 
 namespace emulador {
 
@@ -215,22 +219,123 @@ std::vector<std::string> lineasDe(const std::string& texto) {
 
 }  // namespace
 
-Almacen::Almacen(const std::string& directorio, const IdentidadInicial& inicial, int busyTimeoutMs) {
-    abre(directorio + kArchivo, busyTimeoutMs);
-    preparaEsquema(inicial);
+namespace {
+
+void migraDesde(Almacen::Conexion& db, int64_t version) {
+    for (const Migracion& migracion : migraciones()) {
+        if (migracion.desde < version) continue;
+        db.ejecuta(migracion.sentencias);
+        version = migracion.desde + 1;
+        db.ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
+    }
+}
+
+// A new printer's memory, made whole in the file `ruta` that nobody else
+// knows of yet: the schema, the identity, the counters, cash, and every
+// step up to this version. When it is done the journal has been copied into
+// the file and closed: the file alone is the printer.
+void construyeMemoria(const std::string& ruta, const IdentidadInicial& inicial) {
+    Almacen::Conexion db;
+    if (sqlite3_open_v2(ruta.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        db.falla("no se pudo crear " + ruta);
+    sqlite3_extended_result_codes(db.db, 1);
+    {
+        Sentencia s(db, "PRAGMA journal_mode = WAL");
+        if (!s.fila() || s.texto(0) != "wal") throw ErrorAlmacen("no se pudo crear " + ruta + " en modo WAL");
+    }
+    db.ejecuta("PRAGMA synchronous = FULL");
+    db.ejecuta("BEGIN IMMEDIATE");
+    db.ejecuta(esquemaInicial());
+    const Identidad& id = inicial.identidad;
+    std::string cliche;
+    for (const std::string& linea : id.cliche) cliche += (cliche.empty() ? "" : "\n") + linea;
+    Sentencia(db,
+              "INSERT INTO impresora (id, serial, serial_memoria, marca, modelo, tipo, firmware, tienda, caja, "
+              "cliche, instalada) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .con(id.serial)
+        .con(id.serialMemoria)
+        .con(id.marca)
+        .con(id.modelo)
+        .con(id.tipo)
+        .con(id.firmware)
+        .con(int64_t{id.tienda})
+        .con(int64_t{id.caja})
+        .con(cliche)
+        .con(id.instalada)
+        .ejecuta();
+    db.ejecuta(
+        "INSERT INTO contadores (id, coo, facturas, notas_credito, anulados, reducciones, gran_total, "
+        "gran_total_notas, venta_una_linea, desfase_reloj, ultimo_documento, fecha_movimiento) "
+        "VALUES (1, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '')");
+    // Cash is there from the start: every receipt can be paid.
+    db.ejecuta("INSERT INTO forma_pago (indice, descripcion, vinculado) VALUES (1, 'Efectivo', 0)");
+    db.ejecuta(("PRAGMA application_id = " + std::to_string(kIdAplicacion)).c_str());
+    db.ejecuta("PRAGMA user_version = 1");
+    migraDesde(db, 1);
+    db.ejecuta("COMMIT");
+    Sentencia s(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!s.fila() || s.entero(0) != 0 || s.entero(1) != s.entero(2)) throw ErrorAlmacen("no se pudo completar " + ruta);
+}
+
+// Puts a new printer in place at `ruta`, unless something stops it; another
+// process may have put one there meanwhile, which is then the printer.
+void creaImpresora(const std::string& directorio, const std::string& ruta, const IdentidadInicial& inicial,
+                   int esperaMs) {
+    const CerrojoDirectorio cerrojo(directorio, esperaMs);
+    if (!cerrojo.abierto()) throw ErrorAlmacen("no se pudo abrir el directorio " + directorio);
+    if (!cerrojo.tomado()) throw AlmacenOcupado("otro proceso está creando la impresora en " + directorio);
+    if (!faltaMemoria(ruta)) return;
+    if (const std::string motivo = impideCrear(ruta); !motivo.empty()) throw ErrorAlmacen(motivo);
+    if (!inicial.error.empty()) throw ErrorAlmacen(inicial.error);
+    const std::string temporal = nombreTemporal(ruta);
+    const auto retira = [&] {
+        ::unlink(temporal.c_str());
+        for (const char* sufijo : kAcompanantesDb) ::unlink((temporal + sufijo).c_str());
+    };
+    try {
+        construyeMemoria(temporal, inicial);
+        if (!sincroniza(temporal) || std::rename(temporal.c_str(), ruta.c_str()) != 0)
+            throw ErrorAlmacen("no se pudo poner en su lugar " + ruta);
+    } catch (...) {
+        retira();
+        throw;
+    }
+    retira();  // what SQLite may have left beside the temporary name
+    sincroniza(directorio);
+}
+
+}  // namespace
+
+Almacen::Almacen(const std::string& directorio, const IdentidadInicial& inicial, int busyTimeoutMs)
+    : busyTimeoutMs_(busyTimeoutMs) {
+    const std::string ruta = directorio + kArchivo;
+    if (faltaMemoria(ruta)) creaImpresora(directorio, ruta, inicial, busyTimeoutMs);
+    abre(ruta);
+    if (verificaArchivo(false)) {
+        comienza(true);
+        try {
+            verificaArchivo(true);
+            confirma();
+        } catch (...) {
+            deshace();
+            throw;
+        }
+    }
 }
 
 Almacen::~Almacen() {
     deshace();
 }
 
-void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
+void Almacen::abre(const std::string& ruta) {
     db_ = std::make_unique<Conexion>();
-    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    // Never SQLITE_OPEN_CREATE: a memory that went missing since it was
+    // looked for is an error, not a new printer.
+    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         db_->falla("no se pudo abrir " + ruta);
     sqlite3_extended_result_codes(db_->db, 1);
-    sqlite3_busy_timeout(db_->db, busyTimeoutMs);
+    sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
     // Nothing is written to a file that is not this printer's memory, not even
     // the journal mode in its header.
     verificaArchivo(false);
@@ -245,10 +350,9 @@ void Almacen::abre(const std::string& ruta, int busyTimeoutMs) {
 }
 
 bool Almacen::verificaArchivo(bool enTransaccion) {
-    int64_t idAplicacion = 0, version = 0, tablas = 0;
-    // The three reads are one snapshot: another process may be making the
-    // printer at this very moment, and a mix of before and after would look
-    // like a file that is not ours.
+    int64_t idAplicacion = 0, version = 0;
+    // The reads are one snapshot: another process may be bringing the file
+    // up to date at this very moment.
     if (!enTransaccion) db_->ejecuta("BEGIN");
     struct Fin {
         Conexion& db;
@@ -265,75 +369,32 @@ bool Almacen::verificaArchivo(bool enTransaccion) {
         Sentencia s(*db_, "PRAGMA user_version");
         if (s.fila()) version = s.entero(0);
     }
-    {
-        Sentencia s(*db_, "SELECT count(*) FROM sqlite_master");
-        if (s.fila()) tablas = s.entero(0);
-    }
-    if (idAplicacion == 0 && version == 0 && tablas == 0) return true;
     if (idAplicacion != kIdAplicacion)
         throw ErrorAlmacen("el archivo no es la memoria de una impresora fiscal emulada");
     if (version > kVersionEsquema || version < 1)
         throw ErrorAlmacen("la memoria de la impresora tiene la versión " + std::to_string(version) +
                            ", desconocida para esta librería (conoce hasta la " + std::to_string(kVersionEsquema) +
                            ")");
-    if (enTransaccion) migra(version);
-    return false;
-}
-
-void Almacen::migra(int64_t version) {
-    for (const Migracion& migracion : migraciones()) {
-        if (migracion.desde < version) continue;
-        db_->ejecuta(migracion.sentencias);
-        version = migracion.desde + 1;
-        db_->ejecuta(("PRAGMA user_version = " + std::to_string(version)).c_str());
-    }
-}
-
-void Almacen::preparaEsquema(const IdentidadInicial& inicial) {
-    comienza(true);
-    try {
-        // Looked at again under the write lock: another process may have
-        // made the printer meanwhile.
-        if (verificaArchivo(true)) {
-            if (!inicial.error.empty()) throw ErrorAlmacen(inicial.error);
-            db_->ejecuta(esquemaInicial());
-            const Identidad& id = inicial.identidad;
-            std::string cliche;
-            for (const std::string& linea : id.cliche) cliche += (cliche.empty() ? "" : "\n") + linea;
-            Sentencia(*db_,
-                      "INSERT INTO impresora (id, serial, serial_memoria, marca, modelo, tipo, firmware, tienda, caja, "
-                      "cliche, instalada) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .con(id.serial)
-                .con(id.serialMemoria)
-                .con(id.marca)
-                .con(id.modelo)
-                .con(id.tipo)
-                .con(id.firmware)
-                .con(int64_t{id.tienda})
-                .con(int64_t{id.caja})
-                .con(cliche)
-                .con(id.instalada)
-                .ejecuta();
-            db_->ejecuta(
-                "INSERT INTO contadores (id, coo, facturas, notas_credito, anulados, reducciones, gran_total, "
-                "gran_total_notas, venta_una_linea, desfase_reloj, ultimo_documento, fecha_movimiento) "
-                "VALUES (1, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '')");
-            // Cash is there from the start: every receipt can be paid.
-            agrega(FormaPago{1, "Efectivo", false});
-            db_->ejecuta(("PRAGMA application_id = " + std::to_string(kIdAplicacion)).c_str());
-            db_->ejecuta("PRAGMA user_version = 1");
-            migra(1);
-        }
-        confirma();
-    } catch (...) {
-        deshace();
-        throw;
-    }
+    if (enTransaccion && version < kVersionEsquema) migraDesde(*db_, version);
+    return version < kVersionEsquema;
 }
 
 void Almacen::comienza(bool escritura) {
     db_->ejecuta(escritura ? "BEGIN IMMEDIATE" : "BEGIN");
     enTransaccion_ = true;
+}
+
+bool Almacen::intentaComenzar() {
+    sqlite3_busy_timeout(db_->db, 0);
+    const int r = sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
+    if (r == SQLITE_OK) {
+        enTransaccion_ = true;
+        return true;
+    }
+    const int codigo = sqlite3_extended_errcode(db_->db) & 0xFF;
+    if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED) return false;
+    db_->falla("no se pudo comenzar una transacción");
 }
 
 void Almacen::confirma() {
@@ -345,6 +406,14 @@ void Almacen::deshace() noexcept {
     if (!enTransaccion_ || !db_) return;
     sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     enTransaccion_ = false;
+}
+
+void Almacen::puntoDeControl() noexcept {
+    if (!db_ || enTransaccion_) return;
+    // PASSIVE waits for nobody: what a reader of an older snapshot still
+    // needs stays in the journal for the next checkpoint. The journal keeps
+    // its size, its pages are all in the database: losing it loses nothing.
+    sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 Identidad Almacen::identidad() {
@@ -710,6 +779,28 @@ TotalesDia Almacen::totalesDia(int64_t jornada) {
     return t;
 }
 
+namespace {
+
+Centimos sumaDia(Almacen::Conexion& db, const char* sql, int64_t jornada) {
+    Sentencia s(db, sql);
+    s.con(jornada);
+    return s.fila() ? s.entero(0) : 0;
+}
+
+}  // namespace
+
+Centimos Almacen::ventaBrutaDia(int64_t jornada) {
+    return sumaDia(*db_, "SELECT venta_bruta FROM suma_dia WHERE jornada = ?", jornada);
+}
+
+Centimos Almacen::notasCreditoDia(int64_t jornada) {
+    return sumaDia(*db_, "SELECT notas_credito FROM suma_dia WHERE jornada = ?", jornada);
+}
+
+Centimos Almacen::noFiscalDia(int64_t jornada) {
+    return sumaDia(*db_, "SELECT no_fiscal FROM suma_dia WHERE jornada = ?", jornada);
+}
+
 std::array<Centimos, kMaxFormasPago> Almacen::pagosUltimaFactura() {
     std::array<Centimos, kMaxFormasPago> montos{};
     Sentencia s(*db_,
@@ -968,12 +1059,23 @@ void Almacen::actualiza(int64_t documento, const RegistroNoFiscal& r) {
         .ejecuta();
 }
 
-void Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
+int64_t Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
     Sentencia s(*db_, "INSERT INTO cinta (coo, momento, texto) VALUES (?, ?, ?)");
     for (const LineaImpresa& linea : lineas) {
         s.con(linea.coo).con(momento).con(linea.texto).ejecuta();
         s.reinicia();
     }
+    return lineas.empty() ? lineasCinta() : sqlite3_last_insert_rowid(db_->db);
+}
+
+PosicionPapel Almacen::papel() {
+    Sentencia s(*db_, "SELECT lineas, bytes FROM papel WHERE id = 1");
+    if (!s.fila()) throw ErrorAlmacen("la memoria no dice hasta dónde se imprimió el papel");
+    return {s.entero(0), s.opcional(1)};
+}
+
+void Almacen::guardaPapel(const PosicionPapel& p) {
+    Sentencia(*db_, "UPDATE papel SET lineas = ?, bytes = ? WHERE id = 1").con(p.lineas).con(p.bytes).ejecuta();
 }
 
 int64_t Almacen::lineasCinta() {

@@ -5,7 +5,7 @@
 // Every command runs in one transaction (begin, ..., confirm), so a process
 // killed at any instant leaves the printer as it was before the command or as
 // it is after it. Write transactions take the write lock at their start and
-// wait for another process's lock up to a busy timeout.
+// wait for another process's lock up to a busy timeout; reads never wait.
 #pragma once
 
 #include <functional>
@@ -68,21 +68,37 @@ struct IdentidadInicial {
     std::string error;
 };
 
+// How far "Papel.txt" holds the audit roll: its lines 1..lineas, in `bytes`
+// bytes; bytes is empty while that is not known.
+struct PosicionPapel {
+    int64_t lineas = 0;
+    std::optional<int64_t> bytes;
+};
+
 class Almacen {
   public:
     static constexpr const char* kArchivo = "FISCALVE32.db";
 
-    // Opens the printer in `directorio` (ending in '/'), making a new one when
-    // the file does not exist yet. Throws ErrorAlmacen for a file that is not
-    // a printer database, of an unknown version, or unreadable.
+    // Opens the printer in `directorio` (ending in '/'). A new printer is made
+    // only where no memory is left at all (see store_files.h), whole under a
+    // temporary name and then renamed, so that no process ever opens half a
+    // printer. Opening takes the write lock only to bring an earlier version
+    // up to date (AlmacenOcupado when another process holds it past the busy
+    // timeout). Throws ErrorAlmacen for a file that is not a printer
+    // database, of an unknown version, or unreadable.
     Almacen(const std::string& directorio, const IdentidadInicial& inicial, int busyTimeoutMs = 10000);
     ~Almacen();
     Almacen(const Almacen&) = delete;
     Almacen& operator=(const Almacen&) = delete;
 
     void comienza(bool escritura);
+    // A write transaction if no other process holds the write lock right now.
+    bool intentaComenzar();
     void confirma();
     void deshace() noexcept;
+    // Copies the journal (-wal) into FISCALVE32.db, as far as other
+    // processes' readings allow without waiting for them.
+    void puntoDeControl() noexcept;
 
     Identidad identidad();
     Contadores contadores();
@@ -113,6 +129,12 @@ class Almacen {
     void actualiza(int64_t documento, const RegistroNoFiscal& registro);
 
     TotalesDia totalesDia(int64_t jornada);
+    // The day's sums that an open document adds to when it ends: the venta
+    // bruta of the sale receipts and their voids, the credit notes, and the
+    // registrations of the non-fiscal receipts.
+    Centimos ventaBrutaDia(int64_t jornada);
+    Centimos notasCreditoDia(int64_t jornada);
+    Centimos noFiscalDia(int64_t jornada);
     MovimientosCaja movimientosCaja(int64_t jornada);
     // Per payment method (index - 1): its share of the last closed sale receipt.
     std::array<Centimos, kMaxFormasPago> pagosUltimaFactura();
@@ -130,8 +152,8 @@ class Almacen {
     // Hands the records of the range to `visita` one at a time, in order.
     void recorreReducciones(const RangoReducciones& rango, const std::function<void(const RegistroZ&)>& visita);
 
-    // The audit roll.
-    void agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
+    // The audit roll. agregaCinta answers the number of the last line added.
+    int64_t agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
     int64_t lineasCinta();
     // How many lines the filter selects, counting no further than `limite`.
     int64_t cuentaCinta(const FiltroCinta& filtro, int64_t limite);
@@ -139,19 +161,23 @@ class Almacen {
     // were printed, straight from a cursor: the roll is never held in memory.
     void recorreCinta(const FiltroCinta& filtro, const std::function<void(const LineaCinta&)>& visita);
 
+    // How far the paper holds the roll, kept in the same transaction as the
+    // lines it adds to both.
+    PosicionPapel papel();
+    void guardaPapel(const PosicionPapel& posicion);
+
     struct Conexion;  // the SQLite connection and its prepared statements
 
   private:
     std::unique_ptr<Conexion> db_;
     bool enTransaccion_ = false;
+    int busyTimeoutMs_;
 
-    void abre(const std::string& ruta, int busyTimeoutMs);
-    // True for an empty file, a new printer to make; throws for a file that
-    // is not a printer's memory or of an unknown version; brings an earlier
-    // version up to date when in a write transaction.
+    void abre(const std::string& ruta);
+    // True when the file holds an earlier version, to be brought up to date;
+    // throws for a file that is not a printer's memory or of an unknown
+    // version. In a write transaction, brings the earlier version up to date.
     bool verificaArchivo(bool enTransaccion);
-    void migra(int64_t version);
-    void preparaEsquema(const IdentidadInicial& inicial);
 };
 
 }  // namespace emulador

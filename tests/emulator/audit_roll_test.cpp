@@ -1,7 +1,14 @@
 // The audit roll through the C API: its download into our file format, the
 // conversion of such a file to TXT and RTF, its printing, the names of the
 // files, and the refusals of each.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/emulator/printer_fixture.h"
 
@@ -127,6 +134,93 @@ TEST_F(EmuladorCinta, LosArchivosPropiosNoSeReemplazan) {
     EXPECT_EQ(leeArchivo(rutaIni()), ini);
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
+}
+
+// A name taken inside the printer's directory stays there: no "..", no
+// folder that is a link out of it. And a download or a conversion replaces
+// only an empty file or one this library wrote in that same format, wherever
+// it is; never a program, the library, another printer's memory, a pipe.
+// Every refusal is -2, its reason in the log.
+TEST_F(EmuladorCinta, LosNombresNoSalenDelDirectorioNiReemplazanOtrosArchivos) {
+    ASSERT_TRUE(recibo());
+    const std::string otra = temporal_.ruta() + "otra/";
+    std::filesystem::create_directories(otra);
+    std::filesystem::create_directories(archivo("sub"));
+    std::filesystem::create_directory_symlink(otra, archivo("enlace"));
+    escribirArchivo(otra + "FISCALVE32.db", "SQLite format 3" + std::string(100, '\0'));
+    escribirArchivo(archivo("libFiscalVE32.so"),
+                    "\x7F"
+                    "ELF" +
+                        std::string(100, '\0'));
+    std::filesystem::permissions(archivo("libFiscalVE32.so"), std::filesystem::perms::owner_all);
+    escribirArchivo(archivo("notas.txt"), "mis notas\n");
+    escribirArchivo(archivo("vacio.mfd"), "");
+    ASSERT_EQ(::mkfifo(archivo("tuberia").c_str(), 0600), 0);
+    const std::string absolutaAjena = otra + "FISCALVE32.db";
+    const std::string absolutaNueva = otra + "rollo.mfd";
+    struct Caso {
+        std::string nombre;
+        int32_t retorno;
+    };
+    const Caso descargas[] = {
+        {"../x.mfd", -2},     {"sub/../../x.mfd", -2},
+        {"enlace/x.mfd", -2}, {"../otra/FISCALVE32.db", -2},
+        {absolutaAjena, -2},  {"libFiscalVE32.so", -2},
+        {"notas.txt", -2},    {"tuberia", -2},
+        {"vacio.mfd", 1},     {"sub/rollo.mfd", 1},
+        {"C:\\rollo.mfd", 1}, {"C:\\rollo.mfd", 1},  // its own download again
+        {absolutaNueva, 1},   {absolutaNueva, 1},
+    };
+    std::vector<std::pair<std::string, std::string>> ajenos;
+    for (const std::string& f : {absolutaAjena, archivo("libFiscalVE32.so"), archivo("notas.txt")})
+        ajenos.emplace_back(f, leeArchivo(f));
+    for (const Caso& c : descargas)
+        EXPECT_EQ(FiscalVE_DownloadMFD(c.nombre.c_str(), "0", "", "", "1"), c.retorno) << c.nombre;
+    EXPECT_FALSE(std::filesystem::exists(temporal_.ruta() + "x.mfd"));
+    EXPECT_FALSE(std::filesystem::exists(otra + "x.mfd"));
+    for (const auto& [ruta, contenido] : ajenos) EXPECT_EQ(leeArchivo(ruta), contenido) << ruta;
+    EXPECT_TRUE(std::filesystem::is_fifo(archivo("tuberia")));
+    EXPECT_NE(leeArchivo(archivo("FISCALVE32.log")).find("FiscalVE_DownloadMFD MOTIVO: "), std::string::npos);
+
+    // A conversion replaces a conversion of its own format, nothing else.
+    const Caso conversiones[] = {
+        {"rollo.txt", 1}, {"rollo.txt", 1}, {"vacio.mfd", -2}, {"../x.txt", -2}, {"enlace/x.txt", -2},
+    };
+    for (const Caso& c : conversiones)
+        EXPECT_EQ(FiscalVE_FormatoDatosMFD("rollo.mfd", c.nombre.c_str(), "0", "0", "", "", "1"), c.retorno)
+            << c.nombre;
+    EXPECT_TRUE(acepta(FiscalVE_FormatoDatosMFD("rollo.mfd", "otro.rtf", "1", "0", "", "", "1")));
+    EXPECT_TRUE(acepta(FiscalVE_FormatoDatosMFD("rollo.mfd", "otro.rtf", "1", "0", "", "", "1")));
+    EXPECT_EQ(FiscalVE_FormatoDatosMFD("rollo.mfd", "rollo.txt", "1", "0", "", "", "1"), -2);
+    // Nor read from outside through a name taken inside.
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD(absolutaNueva.c_str(), "0", "", "", "1")));
+    EXPECT_EQ(FiscalVE_FormatoDatosMFD("enlace/rollo.mfd", "rollo.txt", "0", "0", "", "", "1"), -2);
+    EXPECT_TRUE(acepta(FiscalVE_FormatoDatosMFD(absolutaNueva.c_str(), "rollo.txt", "0", "0", "", "", "1")));
+    EXPECT_TRUE(sinTemporales());
+}
+
+// A pipe named as the download to convert does not hold the call (and with
+// it every other call of the process) waiting for a writer.
+TEST_F(EmuladorCinta, UnaTuberiaNoDetieneLaConversion) {
+    ASSERT_TRUE(recibo());
+    const std::string tuberia = archivo("tuberia.mfd");
+    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0600), 0);
+    std::atomic<bool> terminada{false}, detenida{false};
+    // Should the call still wait after two seconds, a writer frees it.
+    std::thread vigia([&] {
+        for (int i = 0; i < 20 && !terminada; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (terminada) return;
+        const int fd = ::open(tuberia.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            detenida = true;
+            ::close(fd);
+        }
+    });
+    EXPECT_EQ(FiscalVE_FormatoDatosMFD("tuberia.mfd", "rollo.txt", "0", "0", "", "", "1"), -2);
+    terminada = true;
+    vigia.join();
+    EXPECT_FALSE(detenida) << "the call waited on the pipe";
+    EXPECT_NE(leeArchivo(archivo("FISCALVE32.log")).find("no es un archivo regular"), std::string::npos);
 }
 
 // Downloaded and converted with the console's defaults, the TXT holds the

@@ -1,6 +1,7 @@
 // The names of the files that the audit-roll functions write and read: the
 // Windows names of point-of-sale programs and of the console's defaults land
-// in the printer's directory; a Linux path is taken as it is.
+// in the printer's directory; a Linux path is taken as it is; any other name
+// is taken inside the printer's directory and may not climb out of it.
 #include "emulator/output/file_names.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,10 @@ TEST(EmuladorNombresDeArchivo, WindowsAlDirectorioDeLaImpresoraLinuxTalCual) {
         {"/tmp/rollo.mfd",                    "/tmp/rollo.mfd"},
         {"rollo.mfd",                         "/var/lib/impresora/rollo.mfd"},
         {"sub/rollo.mfd",                     "/var/lib/impresora/sub/rollo.mfd"},
+        {"/tmp/../var/rollo.mfd",             "/tmp/../var/rollo.mfd"},  // a path keeps its meaning
+        {"../rollo.mfd",                      nullptr},                  // a name inside stays inside
+        {"sub/../../rollo.mfd",               nullptr},
+        {"sub/..",                            nullptr},
         {"  /tmp/con blancos.mfd ",           "/tmp/con blancos.mfd"},
         {"C:\\auditor\xED" "a.mfd",            "/var/lib/impresora/auditor\xC3\xAD" "a.mfd"},  // Windows-1252 to UTF-8
         {"C:\\",                              nullptr},

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +26,8 @@
 #include "library/FiscalVE32.h"
 #include "tests/common/temp_dir.h"
 #include "tests/emulator/sample_receipt.h"
+
+extern char** environ;
 
 namespace prueba {
 
@@ -72,6 +77,21 @@ class Buffer {
     std::vector<char> datos_;
 };
 
+// The helper program (helper_main.cpp) as another point of sale: `que` and
+// its argument; -1 when it cannot be started.
+inline pid_t lanza(const std::string& argumento, const char* que = "recibos") {
+    const char* argv[] = {EMULADOR_AYUDANTE, que, argumento.c_str(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, EMULADOR_AYUDANTE, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+    return pid;
+}
+
+inline int espera(pid_t pid) {
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    return estado;
+}
+
 // Sets or unsets an environment variable for one scope.
 class VariableEntorno {
   public:
@@ -112,12 +132,27 @@ class ImpresoraDePrueba : public ::testing::Test {
     // Moves the printer's clock to noon, `dias` days from today by the
     // computer's clock, so that tests of days never depend on the hour they
     // run at.
-    int32_t relojAlMediodia(int dias, const std::string& emulador = "") {
+    int32_t relojAlMediodia(int dias, const std::string& emulador = "") { return relojA(dias, "12:00:00", emulador); }
+    // The same at another time of day, "hh:mm:ss".
+    int32_t relojA(int dias, const std::string& hora, const std::string& emulador = "") {
         const std::time_t ahora = std::time(nullptr);
         std::tm tm{};
         ::localtime_r(&ahora, &tm);
-        tm.tm_hour = 12, tm.tm_min = 0, tm.tm_sec = 0, tm.tm_mday += dias, tm.tm_isdst = -1;
+        tm.tm_hour = std::stoi(hora.substr(0, 2)), tm.tm_min = std::stoi(hora.substr(3, 2));
+        tm.tm_sec = std::stoi(hora.substr(6, 2)), tm.tm_mday += dias, tm.tm_isdst = -1;
         return configura("DesfaseReloj=" + std::to_string(std::mktime(&tm) - ahora) + "\n" + emulador);
+    }
+    // The date `dias` days from today by the computer's clock, "dd/mm/aaaa".
+    static std::string fechaDentroDe(int dias) {
+        const std::time_t ahora = std::time(nullptr);
+        std::tm tm{};
+        ::localtime_r(&ahora, &tm);
+        tm.tm_hour = 12, tm.tm_mday += dias, tm.tm_isdst = -1;
+        const std::time_t t = std::mktime(&tm);
+        ::localtime_r(&t, &tm);
+        char texto[16];
+        std::strftime(texto, sizeof texto, "%d/%m/%Y", &tm);
+        return texto;
     }
 
     // The printer's date as the console's Spanish short date, "dd/mm/aaaa".
@@ -174,6 +209,38 @@ class ImpresoraDePrueba : public ::testing::Test {
         std::string valor;
         EXPECT_EQ(sql(sentencia, &valor), SQLITE_OK) << sentencia;
         return valor;
+    }
+
+    // The printed lines of the audit roll, in order, as its download gives
+    // them (Windows-1252, like the paper).
+    std::vector<std::string> lineasDeLaCinta() {
+        const std::string ruta = archivo("cinta-de-prueba.mfd");
+        const int32_t r = FiscalVE_DownloadMFD(ruta.c_str(), "0", nullptr, nullptr, "1");
+        if (r == -28) return {};
+        EXPECT_EQ(r, 1) << "descarga del rollo";
+        std::vector<std::string> lineas;
+        for (const std::string& l : lineasDe(leeArchivo(ruta))) {
+            if (!l.starts_with("L\t")) continue;
+            std::size_t texto = 0;
+            for (int campo = 0; campo < 4; ++campo) texto = l.find('\t', texto) + 1;
+            lineas.push_back(l.substr(texto));
+        }
+        return lineas;
+    }
+
+    // "Papel.txt" is the audit roll's printed lines, in order, each ended.
+    ::testing::AssertionResult papelIgualALaCinta() {
+        const std::vector<std::string> cinta = lineasDeLaCinta();
+        const std::string texto = leeArchivo(archivo("Papel.txt"));
+        if (!texto.empty() && texto.back() != '\n') return ::testing::AssertionFailure() << "a cut last line";
+        const std::vector<std::string> papel = lineasDe(texto);
+        for (std::size_t i = 0; i < std::max(papel.size(), cinta.size()); ++i)
+            if (i >= papel.size() || i >= cinta.size() || papel[i] != cinta[i])
+                return ::testing::AssertionFailure()
+                       << "line " << i + 1 << ": paper \"" << (i < papel.size() ? papel[i] : "(none)") << "\", roll \""
+                       << (i < cinta.size() ? cinta[i] : "(none)") << "\" (" << papel.size() << " lines on paper, "
+                       << cinta.size() << " on the roll)";
+        return ::testing::AssertionSuccess();
     }
 };
 

@@ -1,10 +1,10 @@
 // One printer, several processes: the day continued by another process, two
-// points of sale at once, and a process killed at random instants while it
-// sells. The printer reopens every time, no receipt is ever half-recorded,
-// and the grand total is the sum of the closed receipts.
+// points of sale at once, a process killed at random instants while it sells
+// or closes days, a process that forked, and a process's first call while
+// another one writes. The printer reopens every time, no receipt is ever
+// half-recorded, the grand total is the sum of the closed receipts, and the
+// paper is the audit roll's printed lines, in order.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,25 +15,10 @@
 
 #include "tests/emulator/printer_fixture.h"
 
-extern char** environ;
-
 namespace prueba {
 namespace {
 
 using EmuladorProcesos = ImpresoraDePrueba;
-
-pid_t lanza(const std::string& recibos, const char* que = "recibos") {
-    const char* argv[] = {EMULADOR_AYUDANTE, que, recibos.c_str(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, EMULADOR_AYUDANTE, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-    return pid;
-}
-
-int espera(pid_t pid) {
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    return estado;
-}
 
 int64_t granTotal() {
     Buffer b(18);
@@ -59,6 +44,13 @@ class EmuladorConMemoria : public ImpresoraDePrueba {
         EXPECT_EQ(valorSql("SELECT count(*) FROM documento WHERE estado = 'abierto'"),
                   valorSql("SELECT count(*) FROM contadores WHERE documento_abierto IS NOT NULL"));
         EXPECT_EQ(valorSql("SELECT count(*) FROM (SELECT coo FROM documento GROUP BY coo HAVING count(*) > 1)"), "0");
+        // The day's venta bruta that the store keeps as documents end is the
+        // sum over the day's documents.
+        EXPECT_EQ(valorSql("SELECT COALESCE((SELECT venta_bruta FROM suma_dia WHERE jornada = "
+                           "(SELECT reducciones + 1 FROM contadores)), 0)"),
+                  valorSql("SELECT COALESCE(SUM(venta_bruta), 0) FROM documento WHERE jornada = "
+                           "(SELECT reducciones + 1 FROM contadores) AND tipo IN ('factura', 'anulacion') "
+                           "AND estado != 'abierto'"));
     }
 };
 
@@ -122,15 +114,34 @@ TEST_F(EmuladorConMemoria, HilosDeUnMismoProceso) {
     compruebaMemoria();
 }
 
+// Three points of sale print at once (documents of one command each, which
+// never wait for one another): each command's lines reach the paper in the
+// order of the roll, never interleaved.
+TEST_F(EmuladorConMemoria, TresPuntosDeVentaImprimenEnOrden) {
+    constexpr int kLecturas = 15;
+    const pid_t uno = lanza(std::to_string(kLecturas), "lecturas");
+    const pid_t otro = lanza(std::to_string(kLecturas), "lecturas");
+    ASSERT_GT(uno, 0);
+    ASSERT_GT(otro, 0);
+    for (int i = 0; i < kLecturas; ++i) ASSERT_TRUE(acepta(FiscalVE_LecturaX()));
+    EXPECT_EQ(espera(uno), 0);
+    EXPECT_EQ(espera(otro), 0);
+    EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "0000" + std::to_string(3 * kLecturas));
+    compruebaMemoria();
+    EXPECT_TRUE(papelIgualALaCinta());
+}
+
+// Killed while it sells, or while it closes a day with its Z report: after
+// every kill, once the printer is opened again, its paper is its roll.
 TEST_F(EmuladorConMemoria, MatarAlProcesoEnCualquierInstante) {
     // The printer exists before the first child starts.
     ASSERT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
-    std::mt19937 azar(std::random_device{}());
-    std::uniform_int_distribution<int> instante(5, 80);
+    std::mt19937 azar(20240305);
+    std::uniform_int_distribution<int> instante(5, 120);
     const auto inicio = std::chrono::steady_clock::now();
     int muertes = 0;
-    while (muertes < 40 && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(20)) {
-        const pid_t hijo = lanza("0");
+    while (muertes < 40 && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(30)) {
+        const pid_t hijo = lanza("0", muertes % 2 == 0 ? "recibos" : "dias");
         ASSERT_GT(hijo, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(instante(azar)));
         ::kill(hijo, SIGKILL);
@@ -138,6 +149,8 @@ TEST_F(EmuladorConMemoria, MatarAlProcesoEnCualquierInstante) {
         ++muertes;
         if (WIFEXITED(estado)) FAIL() << "the helper stopped by itself: " << WEXITSTATUS(estado);
         compruebaMemoria();
+        ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+        EXPECT_TRUE(papelIgualALaCinta()) << "after kill " << muertes;
         if (HasFailure()) break;
     }
     // After all that, a whole receipt still goes through.
@@ -145,9 +158,47 @@ TEST_F(EmuladorConMemoria, MatarAlProcesoEnCualquierInstante) {
     ASSERT_EQ(espera(lanza("1")), 0);
     EXPECT_EQ(granTotal(), antes + kTotalRecibo);
     compruebaMemoria();
+    EXPECT_TRUE(papelIgualALaCinta());
     RecordProperty("muertes", muertes);
     RecordProperty("recibos_cerrados", valorSql("SELECT count(*) FROM documento WHERE cerrado != ''"));
     RecordProperty("recibos_anulados_abiertos", valorSql("SELECT count(*) FROM documento WHERE estado = 'anulado'"));
+}
+
+// A process that used the printer forks and ends; its child goes on selling
+// while another process opens the printer afresh. The child opens the store
+// of its own: it never uses a connection whose locks were its parent's.
+TEST_F(EmuladorConMemoria, UnHijoSigueTrasMorirSuPadre) {
+    const std::string resultado = archivo("resultado-del-hijo");
+    // Nobody else has the printer open when the helper forks.
+    ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+    ASSERT_EQ(espera(lanza(resultado, "bifurca")), 0);
+    // While the child sells, this process takes the printer up and lets it
+    // go again and again, each time as if it were the only one.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (leeArchivo(resultado).empty() && std::chrono::steady_clock::now() < limite) {
+        EXPECT_EQ(granTotal() % kTotalRecibo, 0);
+        ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(leeArchivo(resultado), "0") << "the child died or was refused";
+    EXPECT_EQ(granTotal(), 30 * kTotalRecibo);
+    compruebaMemoria();
+    EXPECT_TRUE(papelIgualALaCinta());
+}
+
+// While another process holds the write lock, a process's very first calls:
+// a query answers at once from the last committed state, and a command that
+// cannot have the printer answers busy (ST3 9), as it would later on.
+TEST_F(EmuladorConMemoria, LaPrimeraLlamadaConLaImpresoraOcupada) {
+    ASSERT_TRUE(recibo());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((directorio() + "FISCALVE32.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int estado = espera(lanza("-", "primera"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "see the helper's line above";
+    EXPECT_TRUE(acepta(FiscalVE_ProgramaFormaPagoMFD("Cheque", "0")));
 }
 
 }  // namespace

@@ -50,6 +50,52 @@ TEST_F(EmuladorComprobante, VentaDeArticulos) {
     // clang-format on
 }
 
+// The day's totals are answered in 14 digits: a document that would take one
+// past them is refused (ST3 66, only a Z report makes room), as a receipt of
+// more than 14 digits is; right up to them, everything goes.
+TEST_F(EmuladorComprobante, LosTotalesDelDiaCabenEnLasRespuestas) {
+    // A document of 999.999.999.999,00 (1,00 and a surcharge), closed.
+    const auto lleno = [](bool nota) {
+        return (nota ? acepta(FiscalVE_AbreNotaDeCredito("Nombre", "1FC1300001", "J-1", "01", "01", "24", "10", "00",
+                                                         "00", "000001"))
+                     : abierto()) &&
+               acepta(vende("FF", "I", "1", 2, "1,00")) &&
+               acepta(FiscalVE_IniciaCierreCupon("A", "$", "999999999998,00")) &&
+               acepta(FiscalVE_EfectuaFormaPago("Efectivo", "999999999999,00")) &&
+               acepta(FiscalVE_FinalizarCierreCupon(""));
+    };
+    const auto ventasLlenas = [lleno] { return lleno(false); };
+    const auto notasLlenas = [lleno] { return lleno(true); };
+    const auto conUnPeso = [] { return recibo() && abierto() && acepta(vende("FF", "I", "1", 2, "1,00")); };
+    const auto noFiscalLleno = [] {
+        return programado() && acepta(FiscalVE_RecibimientoNoFiscal("03", "999999999999,99", "Efectivo"));
+    };
+    // clang-format off
+    corre({
+        {"un artículo más",                   ventasLlenas, [] { return vende("FF", "I", "1", 2, "1,00"); }, 1, 21, 66},
+        {"lo que aún cabe",                   ventasLlenas, [] { return vende("FF", "I", "1", 2, "0,99"); }, 1, 6, 0},
+        {"un recargo que no cabe en el día",  conUnPeso,    [] { return FiscalVE_IniciaCierreCupon("A", "$", "999999999998,99"); }, 1, 21, 66},
+        {"una nota de crédito más",           notasLlenas,  [] { return FiscalVE_AbreNotaDeCredito("Nombre", "1FC1300001", "J-1", "01", "01", "24", "10", "00", "00", "000001") == 1 ? vende("FF", "I", "1", 2, "1,00") : -1; }, 1, 21, 66},
+        {"un recibo no fiscal más",           noFiscalLleno, [] { return FiscalVE_RecibimientoNoFiscal("03", "0,01", "Efectivo"); }, 1, 21, 66},
+        {"un registro no fiscal más",         noFiscalLleno, [] { return FiscalVE_EfectuaRecibimientoNoFiscalMFD("03", "0,01"); }, 1, 21, 66},
+    });
+    // clang-format on
+    // Every answer of the day, and its record in the fiscal memory, holds it whole.
+    nuevaImpresora();
+    ASSERT_TRUE(ventasLlenas());
+    EXPECT_EQ(consulta(FiscalVE_Agregado, 14), "99999999999800");
+    EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000099999999999900");
+    EXPECT_EQ(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(vende("FF", "I", "1", 2, "1,00"), 1);
+    EXPECT_EQ(ultimoEstado().st3, 66);
+    ASSERT_TRUE(acepta(FiscalVE_AnulaCupon()));
+    ASSERT_TRUE(acepta(FiscalVE_ReduccionZ("", "")));
+    const std::string z = consulta(FiscalVE_DatosUltimaReduccionMFD, 1278);
+    EXPECT_EQ(z.substr(46, 14), "99999999999900");             // venta bruta
+    EXPECT_EQ(z.substr(46 + 3 * 14, 14), "99999999999800");    // surcharges
+    EXPECT_EQ(z.substr(636 + 64 + 24, 14), "99999999999900");  // cash of the day
+}
+
 TEST_F(EmuladorComprobante, CambioDeDescripcionYAnulaciones) {
     const auto anulaUltimo = [] { return conArticulo() && acepta(FiscalVE_AnulaArticuloAnterior()); };
     // clang-format off

@@ -250,9 +250,10 @@ TEST_F(EmuladorInformes, ReduccionZConFechaYHora) {
         EXPECT_EQ(hora.texto().substr(0, std::string(c.hhmm).size()), c.hhmm);
         EXPECT_EQ(fechaImpresora(), hoy);
     }
-    // A new date and time: the printer is on that day, at that hour.
+    // A new date and time, within a day of the printer's clock: the printer
+    // is on that day, at that hour.
     nuevaImpresora();
-    ASSERT_EQ(relojAlMediodia(2), 1);
+    ASSERT_EQ(relojAlMediodia(1), 1);
     const std::string pasado = fechaImpresora();
     ASSERT_EQ(relojAlMediodia(0), 1);
     ASSERT_TRUE(acepta(FiscalVE_ReduccionZ(pasado.c_str(), "08:00:00")));
@@ -265,6 +266,55 @@ TEST_F(EmuladorInformes, ReduccionZConFechaYHora) {
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)));
     ASSERT_TRUE(acepta(FiscalVE_AnulaCupon()));
     EXPECT_EQ(consulta(FiscalVE_FechaMovimiento, 6), seis);
+}
+
+// The clock a Z report sets never takes the printer's documents and fiscal
+// records back in time, and never more than a day ahead of its clock. A
+// time taken a moment before the Z report, as the console's defaults are,
+// passes and leaves the clock where it is.
+TEST_F(EmuladorInformes, LaReduccionNoAtrasaNiAdelantaDemasiadoElReloj) {
+    struct Caso {
+        const char* nombre;
+        int diaDeLaZ;            // the printer's day at the Z report, from today; a receipt was sold today at noon
+        const char* horaDeLaZ;   // the printer's time then
+        int diaPedido;           // the day asked for, from today
+        const char* horaPedida;  // the time asked for
+        int32_t ack;
+        int32_t st3;
+        const char* despues;  // the printer's date and time right after, "DDMMAAHHMM": "" today, "+1" tomorrow
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"días atrás, después del último documento", 3, "12:00:00", 1, "12:00:00", 21, 112, nullptr},
+        {"antes del último documento",               0, "13:00:00", 0, "11:00:00", 21, 112, nullptr},
+        {"la hora de la consola, un rato antes",     0, "12:30:00", 0, "12:10:00", 6,  0,   "12:30"},
+        {"más tarde hoy",                            0, "12:30:00", 0, "18:00:00", 6,  0,   "18:00"},
+        {"mañana temprano",                          0, "12:30:00", 1, "08:00:00", 6,  0,   "+1 08:00"},
+        {"más de un día adelante",                   0, "12:30:00", 2, "08:00:00", 21, 57,  nullptr},
+        {"el año 2099",                              0, "12:30:00", -1, "",        21, 57,  nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaImpresora();
+        ASSERT_EQ(relojAlMediodia(0), 1);
+        ASSERT_TRUE(recibo());
+        ASSERT_EQ(relojA(c.diaDeLaZ, c.horaDeLaZ), 1);
+        const std::string fecha = c.diaPedido < 0 ? "01/01/2099" : fechaDentroDe(c.diaPedido);
+        EXPECT_EQ(FiscalVE_ReduccionZ(fecha.c_str(), c.horaPedida), 1);
+        const Estado e = ultimoEstado();
+        EXPECT_EQ(e.ack, c.ack);
+        EXPECT_EQ(e.st3, c.st3);
+        EXPECT_EQ(consulta(FiscalVE_NumeroReducciones, 4), c.ack == 6 ? "0001" : "0000");
+        if (!c.despues) continue;
+        const std::string despues = c.despues;
+        const bool manana = despues.starts_with("+1 ");
+        EXPECT_EQ(fechaImpresora(), fechaDentroDe(manana ? 1 : 0));
+        Buffer f(6), h(6);
+        ASSERT_EQ(FiscalVE_FechaHoraImpresora(f.data(), h.data()), 1);
+        const std::string hhmm = despues.substr(manana ? 3 : 0);
+        EXPECT_EQ(h.texto().substr(0, 4), hhmm.substr(0, 2) + hhmm.substr(3, 2));
+    }
 }
 
 // After a Z report, no document until the next day; a day left open blocks

@@ -65,6 +65,7 @@ TEST_F(EmuladorSiembra, DiezAniosDeReduccionesSeLeen) {
 
 TEST_F(EmuladorSiembra, UnaCintaDemasiadoLargaParaImprimir) {
     ASSERT_NO_THROW(emulador::siembra::cinta(directorio(), 10001));
+    EXPECT_TRUE(papelIgualALaCinta());  // seeded as if printed
     EXPECT_EQ(FiscalVE_ImpresionCintaDetalle("0", nullptr, nullptr, "1"), 1);
     EXPECT_EQ(ultimoEstado().st3, 214);
     ASSERT_TRUE(acepta(FiscalVE_ImpresionCintaDetalle("2", "1", "10", "1")));  // ten receipts: 240 lines

@@ -39,7 +39,7 @@ TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
 TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     EXPECT_EQ(valorSql("SELECT length(instalada) FROM impresora"), "19");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "2");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "3");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
 }
@@ -82,7 +82,7 @@ TEST_F(EmuladorMemoriaIlegible, UnaVersionDesconocida) {
     ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
     ASSERT_EQ(configura(), 1);
     compruebaQueNoSeReemplaza("la versi\xF3n 99, desconocida");
-    ASSERT_EQ(sql("PRAGMA user_version = 2"), SQLITE_OK);
+    ASSERT_EQ(sql("PRAGMA user_version = 3"), SQLITE_OK);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
 }
 
@@ -99,16 +99,21 @@ TEST_F(EmuladorMemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
 // and it goes on to the documents of the new version.
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     ASSERT_TRUE(recibo());
-    // The layout of version 1: this version's additions taken away.
+    // The layout of version 1: the later versions' additions taken away.
     for (const char* sentencia :
          {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
-          "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias",
-          "PRAGMA user_version = 1"})
+          "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel",
+          "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues",
+          "DROP VIEW aporte_dia", "DROP TABLE suma_dia", "PRAGMA user_version = 1"})
         ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "2");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "3");
     EXPECT_EQ(valorSql("SELECT count(*) FROM pragma_table_info('documento') WHERE name IN ('texto', 'copias')"), "2");
+    // The paper it printed is vouched for again, line by line against the
+    // roll; the day's sums are taken from its documents.
+    EXPECT_EQ(valorSql("SELECT bytes FROM papel"), std::to_string(leeArchivo(archivo("Papel.txt")).size()));
+    EXPECT_EQ(valorSql("SELECT venta_bruta FROM suma_dia WHERE jornada = 1"), "600");
     EXPECT_TRUE(acepta(FiscalVE_InformeGerencial("Tras la actualizaci\xF3n")));
     EXPECT_TRUE(acepta(FiscalVE_CierraInformeGerencial()));
     EXPECT_TRUE(acepta(FiscalVE_ReduccionZ("", "")));
