@@ -10,7 +10,7 @@ namespace {
 
 class GuardaLugar : public QObject {
   public:
-    GuardaLugar(QWidget* ventana, QString clave)
+    GuardaLugar(QWidget* ventana, const QString& clave)
         : QObject(ventana),
           ventana_(ventana),
           clave_(QStringLiteral("ventanas/") + clave),
