@@ -50,6 +50,9 @@ VentanaImpresoraEmulada::VentanaImpresoraEmulada(const FiscalVE32* api, Historia
     lblSituacion = new QLabel(this);
     lblSituacion->setObjectName(QStringLiteral("lblSituacionEmulador"));
     lblSituacion->setWordWrap(true);
+    QFont llamativa = lblSituacion->font();
+    llamativa.setBold(true);
+    lblSituacion->setFont(llamativa);
     lblArchivo = new QLabel(this);
     lblArchivo->setObjectName(QStringLiteral("lblArchivoEmulador"));
     lblArchivo->setWordWrap(true);
@@ -61,10 +64,12 @@ VentanaImpresoraEmulada::VentanaImpresoraEmulada(const FiscalVE32* api, Historia
     auto* rejillaIdentidad = new QGridLayout(identidad);
     lblIdentidad = new QLabel(identidad);
     lblIdentidad->setObjectName(QStringLiteral("lblIdentidad"));
-    lblIdentidad->setWordWrap(true);
     rejillaIdentidad->addWidget(lblIdentidad, 0, 0, 1, 3);
+    auto* enArchivo = new QLabel(QStringLiteral("En el archivo"), fallas);
+    enArchivo->setForegroundRole(QPalette::PlaceholderText);
+    rejillaFallas->addWidget(enArchivo, 0, 2);
 
-    int filaFalla = 0, filaIdentidad = 1;
+    int filaFalla = 1, filaIdentidad = 1;
     for (const ClaveEmulador& c : clavesEmulador()) {
         Fila f;
         const QString clave = QString::fromLatin1(c.clave);
@@ -77,6 +82,7 @@ VentanaImpresoraEmulada::VentanaImpresoraEmulada(const FiscalVE32* api, Historia
             f.identidad = new QLineEdit(identidad);
             f.identidad->setObjectName(QStringLiteral("txt") + clave);
             f.identidad->setToolTip(QString::fromUtf8(c.ayuda));
+            f.identidad->setPlaceholderText(QStringLiteral("(por defecto)"));
             titulo->setBuddy(f.identidad);
             rejillaIdentidad->addWidget(titulo, filaIdentidad, 0);
             rejillaIdentidad->addWidget(f.identidad, filaIdentidad, 1);
@@ -228,12 +234,12 @@ void VentanaImpresoraEmulada::refrescar() {
     for (auto& [clave, f] : filas_)
         if (f.identidad) f.identidad->setReadOnly(creada);
     btnGrabarIdentidad->setEnabled(!creada);
-    lblIdentidad->setText(creada ? QStringLiteral("Esta impresora ya existe (FISCALVE32.db en %1): su identidad quedó "
-                                                  "fija. «Nueva impresora…» la guarda aparte; la siguiente toma "
-                                                  "la identidad de aquí.")
-                                       .arg(directorio)
+    lblIdentidad->setText(creada ? QStringLiteral("Esta impresora ya existe: su identidad quedó fija en su memoria "
+                                                  "(FISCALVE32.db).\n«Nueva impresora…» la guarda aparte; la "
+                                                  "siguiente tomará la identidad de aquí.")
                                  : QStringLiteral("La impresora aún no existe: tomará esta identidad en la primera "
-                                                  "llamada que la necesite. Vacío: el valor por defecto."));
+                                                  "llamada que la necesite.\nUna clave que no está en el archivo "
+                                                  "toma su valor por defecto."));
 
     // Changes by another hand: the file, its directory (an editor's
     // replacement) and the printer's directory (its memory made).

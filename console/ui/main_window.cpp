@@ -168,7 +168,7 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
         accion->setShortcutContext(Qt::ApplicationShortcut);
     };
     accionVer(accionPapel, "accionPapel", QStringLiteral("&Papel"), Qt::CTRL | Qt::Key_P);
-    accionVer(accionImpresora, "accionImpresora", QStringLiteral("&Impresora emulada"), Qt::CTRL | Qt::Key_E);
+    accionVer(accionImpresora, "accionImpresora", QStringLiteral("&Impresora emulada"), Qt::CTRL | Qt::Key_I);
     ver->addSeparator();
     accionVer(accionBuscar, "accionBuscar", QStringLiteral("&Buscar función…"), Qt::CTRL | Qt::Key_F);
 

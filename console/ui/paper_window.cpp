@@ -84,54 +84,60 @@ int VistaPapel::filasQueCaben() const {
     return std::max(1, viewport()->height() / altoFila());
 }
 
-qint64 VistaPapel::inicioDelFinal() const {
-    const LectorPapel& l = seguidor_->lector();
-    return l.abierto() ? l.inicioUltimas(filasQueCaben()) : 0;
-}
-
 void VistaPapel::marcarSeguimiento(bool alFinal) {
     if (alFinal_ == alFinal) return;
     alFinal_ = alFinal;
     emit seguimientoCambio(alFinal_);
 }
 
-void VistaPapel::leer() {
-    filas_.clear();
-    iniciosFilas_.clear();
+VistaPapel::Disposicion VistaPapel::disponer(qint64 inicio) const {
+    Disposicion d;
+    d.fin = inicio;
     const LectorPapel& l = seguidor_->lector();
-    if (!l.abierto()) return;
+    if (!l.abierto()) return d;
     const std::size_t caben = static_cast<std::size_t>(filasQueCaben());
-    // Following the end, the last line must be in sight: cuts drawn above it
-    // take rows, so the top moves down by as many lines as they took.
-    for (int intento = 0; intento < 3; ++intento) {
-        filas_.clear();
-        iniciosFilas_.clear();
-        const std::vector<LineaPapel> lineas = l.lineasDesde(inicio_, static_cast<int>(caben) + kLineasCabecera);
-        bool comienza = inicio_ == 0;
-        if (inicio_ > 0) {
-            const auto previa = l.lineasDesde(l.subir(inicio_, 1), 1);
-            comienza = !previa.empty() && esCierreDocumento(previa.front().bytes);
-        }
-        std::size_t mostradas = 0;
-        qint64 fin = inicio_;
-        for (std::size_t i = 0; i < lineas.size() && filas_.size() < caben; ++i) {
-            if (i > 0) comienza = esCierreDocumento(lineas[i - 1].bytes);
-            if (comienza) {
-                filas_.push_back({true, textoCorte(leerCabecera(lineas, i))});
-                iniciosFilas_.push_back(-1);
-                if (filas_.size() >= caben) break;
-            }
-            filas_.push_back({false, textoLinea(lineas[i].bytes)});
-            iniciosFilas_.push_back(lineas[i].inicio);
-            fin = lineas[i].fin;
-            ++mostradas;
-        }
-        if (!alFinal_ || fin >= l.tamano() || mostradas == 0) return;
-        // The lines below the sight, up to the end: the top moves down by them.
-        const std::size_t faltan = lineas.size() - mostradas;
-        if (faltan == 0 || faltan >= lineas.size()) return;
-        inicio_ = lineas[faltan].inicio;
+    d.lineas = l.lineasDesde(inicio, static_cast<int>(caben) + kLineasCabecera);
+    bool comienza = inicio == 0;
+    if (inicio > 0) {
+        const auto previa = l.lineasDesde(l.subir(inicio, 1), 1);
+        comienza = !previa.empty() && esCierreDocumento(previa.front().bytes);
     }
+    for (std::size_t i = 0; i < d.lineas.size() && d.filas.size() < caben; ++i) {
+        if (i > 0) comienza = esCierreDocumento(d.lineas[i - 1].bytes);
+        if (comienza) {
+            d.filas.push_back({true, textoCorte(leerCabecera(d.lineas, i))});
+            d.inicios.push_back(-1);
+            if (d.filas.size() >= caben) break;
+        }
+        d.filas.push_back({false, textoLinea(d.lineas[i].bytes)});
+        d.inicios.push_back(d.lineas[i].inicio);
+        d.fin = d.lineas[i].fin;
+        ++d.mostradas;
+    }
+    return d;
+}
+
+qint64 VistaPapel::inicioDelFinal() const {
+    const LectorPapel& l = seguidor_->lector();
+    if (!l.abierto()) return 0;
+    // The last lines that fit; the cuts drawn among them take rows, so the
+    // top moves down by as many lines as they took, until the last line is
+    // in sight.
+    qint64 inicio = l.inicioUltimas(filasQueCaben());
+    for (int intento = 0; intento < 3; ++intento) {
+        const Disposicion d = disponer(inicio);
+        if (d.fin >= l.tamano() || d.mostradas == 0) break;
+        const std::size_t faltan = d.lineas.size() - d.mostradas;
+        if (faltan == 0 || faltan >= d.lineas.size()) break;
+        inicio = d.lineas[faltan].inicio;
+    }
+    return inicio;
+}
+
+void VistaPapel::leer() {
+    Disposicion d = disponer(inicio_);
+    filas_ = std::move(d.filas);
+    iniciosFilas_ = std::move(d.inicios);
 }
 
 void VistaPapel::ajustarBarra() {
@@ -333,6 +339,9 @@ VentanaPapel::VentanaPapel(const QString& versionLibreria, QWidget* parent)
     lblSituacion = new QLabel(this);
     lblSituacion->setObjectName(QStringLiteral("lblSituacionPapel"));
     lblSituacion->setWordWrap(true);
+    QFont llamativa = lblSituacion->font();
+    llamativa.setBold(true);
+    lblSituacion->setFont(llamativa);
     lblRuta = new QLabel(this);
     lblRuta->setObjectName(QStringLiteral("lblRutaPapel"));
     lblRuta->setTextInteractionFlags(Qt::TextSelectableByMouse);

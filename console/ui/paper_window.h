@@ -52,14 +52,24 @@ class VistaPapel : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    // Reads the lines from inicio_ down, as many as fit and the heads of the
-    // documents among them.
+    // The rows from a line down, as many as fit, with the heads of the
+    // documents among them read from the lines below.
+    struct Disposicion {
+        std::vector<Fila> filas;
+        std::vector<qint64> inicios;  // the start of each paper line in filas, -1 for a cut
+        std::vector<LineaPapel> lineas;
+        std::size_t mostradas = 0;  // of lineas
+        qint64 fin = 0;             // just after the last line drawn
+    };
+    Disposicion disponer(qint64 inicio) const;
+    // Reads the rows in sight from inicio_ down.
     void leer();
     void bajar(int lineas);
     void fijarInicio(qint64 inicio);
     void ajustarBarra();
     int filasQueCaben() const;
     int altoFila() const;
+    // Where the top stands when the last line is at the bottom.
     qint64 inicioDelFinal() const;
     void marcarSeguimiento(bool alFinal);
 

@@ -124,7 +124,7 @@ TEST_F(BuscarFuncionTest, LosMenusDeVerTienenSusAtajosYRecuerdanElLugar) {
     const Caso kCasos[] = {
         {w->accionHistorial, "&Historial de llamadas", QKeySequence(Qt::CTRL | Qt::Key_H), "frmHistorial", "historial"},
         {w->accionPapel, "&Papel", QKeySequence(Qt::CTRL | Qt::Key_P), "frmPapel", "papel"},
-        {w->accionImpresora, "&Impresora emulada", QKeySequence(Qt::CTRL | Qt::Key_E), "frmImpresoraEmulada",
+        {w->accionImpresora, "&Impresora emulada", QKeySequence(Qt::CTRL | Qt::Key_I), "frmImpresoraEmulada",
          "impresora_emulada"},
         {w->accionBuscar, "&Buscar función…", QKeySequence(Qt::CTRL | Qt::Key_F), "frmBuscarFuncion", "buscar_funcion"},
     };

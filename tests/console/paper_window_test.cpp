@@ -119,6 +119,26 @@ TEST_F(PapelTest, CadaDocumentoSeSeparaConSuTituloYSuCoo) {
     EXPECT_EQ(filas, esperadas);
 }
 
+TEST_F(PapelTest, DesdeElFinalConCortesSeSubeLineaALinea) {
+    // Documents short enough that cuts are in sight at the end: a line up
+    // leaves the end, and the end is where the last line is at the bottom.
+    std::string papel;
+    for (int i = 0; i < 6; ++i) papel += texto(kLecturaX, 0, std::size(kLecturaX));
+    agregarPapel(papel);
+    VentanaPapel* p = abrirPapel();
+    ASSERT_NE(p, nullptr);
+    VistaPapel* v = p->vista;
+    ASSERT_EQ(v->lineasVisibles().last(), QString::fromLatin1(kLecturaX[std::size(kLecturaX) - 1]));
+    const QStringList alFinal = v->lineasVisibles();
+    QTest::keyClick(v, Qt::Key_Up);
+    EXPECT_FALSE(v->siguiendo());
+    EXPECT_NE(v->lineasVisibles(), alFinal);
+    EXPECT_EQ(v->lineasVisibles().mid(1), alFinal.mid(0, v->lineasVisibles().size() - 1));
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_TRUE(v->siguiendo());
+    EXPECT_EQ(v->lineasVisibles(), alFinal);
+}
+
 TEST_F(PapelTest, UnPapelLargoAbreAlFinalYSeRecorre) {
     std::string largo;
     constexpr int kLineas = 100000;
