@@ -26,9 +26,12 @@
 #include "console/ui/catalogue_tree.h"
 #include "console/ui/colores.h"
 #include "console/ui/config_dialog.h"
+#include "console/ui/emulator_window.h"
 #include "console/ui/fonts.h"
+#include "console/ui/function_finder.h"
 #include "console/ui/history_window.h"
 #include "console/ui/message_box.h"
+#include "console/ui/paper_window.h"
 #include "console/ui/return_file_viewer.h"
 #include "library/binding.h"
 #include "library/signatures.h"
@@ -157,6 +160,17 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     accionHistorial = ver->addAction(QStringLiteral("&Historial de llamadas"));
     accionHistorial->setObjectName(QStringLiteral("accionHistorial"));
     accionHistorial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Reached from any of the console's windows.
+    const auto accionVer = [ver](QAction*& accion, const char* nombre, const QString& texto, QKeyCombination tecla) {
+        accion = ver->addAction(texto);
+        accion->setObjectName(QString::fromLatin1(nombre));
+        accion->setShortcut(QKeySequence(tecla));
+        accion->setShortcutContext(Qt::ApplicationShortcut);
+    };
+    accionVer(accionPapel, "accionPapel", QStringLiteral("&Papel"), Qt::CTRL | Qt::Key_P);
+    accionVer(accionImpresora, "accionImpresora", QStringLiteral("&Impresora emulada"), Qt::CTRL | Qt::Key_I);
+    ver->addSeparator();
+    accionVer(accionBuscar, "accionBuscar", QStringLiteral("&Buscar función…"), Qt::CTRL | Qt::Key_F);
 
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
@@ -271,6 +285,11 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
             [this] { ejecutarManejador(this, [this] { abrirHistorial(); }); });
     connect(Configuracinini1, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { frmArquivoIni->Configuracinini1Click(); }); });
+    connect(accionPapel, &QAction::triggered, this, [this] { ejecutarManejador(this, [this] { abrirPapel(); }); });
+    connect(accionImpresora, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { abrirImpresoraEmulada(); }); });
+    connect(accionBuscar, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { abrirBuscarFuncion(); }); });
 }
 
 void TfrmPrincipal::FormCreate() {
@@ -286,6 +305,7 @@ void TfrmPrincipal::FormCreate() {
                                             });
     historial.agregar(r);
     if (r.retorno) valores.iRetorno = *r.retorno;
+    versionLibreria = textoMostrado(version);
     stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
     stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
     QPalette p = palette();
@@ -321,6 +341,45 @@ void TfrmPrincipal::abrirHistorial() {
     frmHistorial->show();
     frmHistorial->raise();
     frmHistorial->activateWindow();
+}
+
+namespace {
+
+void mostrarVentana(QWidget* ventana) {
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+}  // namespace
+
+void TfrmPrincipal::abrirPapel() {
+    if (frmPapel == nullptr) frmPapel = new VentanaPapel(versionLibreria, this);
+    mostrarVentana(frmPapel);
+}
+
+void TfrmPrincipal::abrirImpresoraEmulada() {
+    if (frmImpresora == nullptr) frmImpresora = new VentanaImpresoraEmulada(api_, &historial, versionLibreria, this);
+    mostrarVentana(frmImpresora);
+}
+
+void TfrmPrincipal::abrirBuscarFuncion() {
+    if (frmBuscar == nullptr) {
+        frmBuscar = new VentanaBuscarFuncion(this);
+        connect(frmBuscar, &VentanaBuscarFuncion::elegida, this,
+                [this](const QString& nodo) { ejecutarManejador(this, [&] { elegirFuncion(nodo); }); });
+    }
+    frmBuscar->abrir();
+}
+
+void TfrmPrincipal::elegirFuncion(const QString& nodo) {
+    if (!seleccionarEnArbol(treeView, nodo)) return;
+    mostrarVentana(this);
+    treeView->setFocus(Qt::OtherFocusReason);
+    treeViewClick();
+    // The keyboard goes on where the entry needs it: its first slot, or the
+    // tree, where Enter runs it.
+    if (parametros.txt[0]->isEnabled()) parametros.txt[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPrincipal::treeViewClick() {

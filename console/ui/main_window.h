@@ -19,7 +19,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class TfrmArquivoIni;
+class VentanaBuscarFuncion;
 class VentanaHistorial;
+class VentanaImpresoraEmulada;
+class VentanaPapel;
 struct FiscalVE32;
 
 // The catalogue tree. Its click runs on every mouse release anywhere in it,
@@ -48,6 +51,12 @@ class TfrmPrincipal : public QMainWindow {
     void btnExecutarClick();
     void Salir1Click();
     void abrirHistorial();
+    void abrirPapel();
+    void abrirImpresoraEmulada();
+    void abrirBuscarFuncion();
+    // The entry picked in "Buscar función": selected in the tree and set up
+    // as a click on it does.
+    void elegirFuncion(const QString& nodo);
 
     ValoresConsola valores;
     Historial historial;  // every call of this run, start-up included
@@ -66,6 +75,15 @@ class TfrmPrincipal : public QMainWindow {
     TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
     QAction* accionHistorial = nullptr;
     VentanaHistorial* frmHistorial = nullptr;  // made when first opened
+    QAction* accionPapel = nullptr;
+    QAction* accionImpresora = nullptr;
+    QAction* accionBuscar = nullptr;
+    VentanaPapel* frmPapel = nullptr;  // these three too
+    VentanaImpresoraEmulada* frmImpresora = nullptr;
+    VentanaBuscarFuncion* frmBuscar = nullptr;
+    // What the library answered to FiscalVE_VersionDll at start-up: the "Ver"
+    // windows tell our emulator from another library by it.
+    QString versionLibreria;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
