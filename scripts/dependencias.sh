@@ -8,6 +8,7 @@ paquetes=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool imagemagick
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 faltan=()
 for p in "${paquetes[@]}"; do
