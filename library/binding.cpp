@@ -9,20 +9,29 @@
 
 std::string rutaLibreria() {
     if (const char* env = std::getenv("CONSOLA_FISCAL_LIBRERIA"); env != nullptr && *env != '\0') return env;
-    const std::string beside = DirectorioEjecutable() + kNombreLibreria;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    const std::string directorio = DirectorioEjecutable();
+    for (const char* nombre : {kNombreLibreria, kNombreLibreriaVersionada}) {
+        const std::string beside = directorio + nombre;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    }
     return kNombreLibreria;
 }
 
-CargaLibreria cargarLibreria(const std::string& ruta) {
+CargaLibreria cargarLibreria(const std::string& nombre) {
     CargaLibreria r;
+    std::string ruta = nombre;
     void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
         r.error =
             "No se pudo cargar la librería " + ruta + (why != nullptr ? std::string(":\n") + why : std::string("."));
-        return r;
+        if (ruta != kNombreLibreria) return r;
+        ruta = kNombreLibreriaVersionada;
+        handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The unversioned name's failure is the one worth reading.
+        if (handle == nullptr) return r;
+        r.error.clear();
     }
     auto api = std::make_unique<FiscalVE32>();
     api->handle = handle;

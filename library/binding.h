@@ -23,14 +23,19 @@ struct CargaLibreria {
     std::string error;                // UTF-8, Spanish; empty on success
 };
 
-// The file name the console binds to.
+// The file name the console binds to, and the library's SONAME
+// (libFiscalVE32.so.1): a system without the development package has only
+// the latter.
 inline constexpr const char* kNombreLibreria = "libFiscalVE32.so";
+inline constexpr const char* kNombreLibreriaVersionada = FISCALVE32_SONAME;
 
 // Which library to load: the file named by CONSOLA_FISCAL_LIBRERIA when set,
-// else libFiscalVE32.so beside the executable when it is there, else the bare
-// name, which the system's library search path resolves.
+// else libFiscalVE32.so, or failing it libFiscalVE32.so.1, beside the
+// executable when one is there, else the bare name, which the system's library
+// search path resolves.
 std::string rutaLibreria();
 
 // Loads the library and resolves every function; on failure names the file
-// or the first function missing.
+// or the first function missing. The bare name falls back to the SONAME's
+// file when the search path has no unversioned one.
 CargaLibreria cargarLibreria(const std::string& ruta);

@@ -9,6 +9,7 @@ paquetes=(
   fonts-liberation
   xvfb xauth xdotool imagemagick
   xdg-utils
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -7,7 +7,7 @@
 using namespace emulador;
 
 namespace {
-constexpr const char* kVersion = "1.0.0";
+constexpr const char* kVersion = CONSOLA_VERSION;
 constexpr std::size_t kAnchoVersion = 8;  // the console hands over 9 blanks
 }  // namespace
 

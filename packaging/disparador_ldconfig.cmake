@@ -1,0 +1,32 @@
+# Run by CPack after it builds the packages. CPack makes a package with a
+# shared library in the loader's directories call ldconfig from postinst and
+# postrm; Debian asks for libc's ldconfig trigger in their place. Each package
+# whose scripts are exactly CPack's ldconfig calls is rebuilt with the trigger.
+find_program(DPKG_DEB dpkg-deb REQUIRED)
+foreach(paquete IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT paquete MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(arbol "${paquete}.arbol")
+  file(REMOVE_RECURSE "${arbol}")
+  execute_process(COMMAND ${DPKG_DEB} --raw-extract "${paquete}" "${arbol}" COMMAND_ERROR_IS_FATAL ANY)
+  set(control "${arbol}/DEBIAN")
+  set(de_cpack TRUE)
+  foreach(guion postinst postrm)
+    if(NOT EXISTS "${control}/${guion}")
+      set(de_cpack FALSE)
+      continue()
+    endif()
+    file(READ "${control}/${guion}" texto)
+    if(NOT texto MATCHES "^#!/bin/sh\n\nset -e\n\nif \\[ \"\\$1\" = \"(configure|remove)\" \\]; then\n\tldconfig\nfi\n$")
+      set(de_cpack FALSE)
+    endif()
+  endforeach()
+  if(de_cpack)
+    file(REMOVE "${control}/postinst" "${control}/postrm")
+    file(WRITE "${control}/triggers" "activate-noawait ldconfig\n")
+    execute_process(COMMAND ${DPKG_DEB} --root-owner-group -Zxz --build "${arbol}" "${paquete}"
+                    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(REMOVE_RECURSE "${arbol}")
+endforeach()
