@@ -28,8 +28,8 @@ class Impresora : private Nucleo,
                   public CintaAuditoria,
                   public Consultas {
   public:
-    Impresora(Almacen& almacen, const Fallas& fallas, Papel& papel)
-        : Nucleo(almacen, fallas, papel),
+    Impresora(Almacen& memoria, const Fallas& averias, Papel& hoja)
+        : Nucleo(memoria, averias, hoja),
           Programacion(static_cast<Nucleo&>(*this)),
           RecibosNoFiscales(static_cast<Nucleo&>(*this)),
           Comprobantes(static_cast<Nucleo&>(*this), static_cast<RecibosNoFiscales&>(*this)),
