@@ -1,5 +1,8 @@
 #include "bench/bench_printer.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +39,53 @@ void comprobante(int items) {
     acepta(FiscalVE_IniciaCierreCupon("D", "%", "00,00"), "subtotal");
     acepta(FiscalVE_EfectuaFormaPago("Efectivo", "999999,00"), "pagar");
     acepta(FiscalVE_FinalizarCierreCupon("Gracias, vuelve siempre!"), "cerrar");
+}
+
+namespace {
+
+void exige(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "piso: %s: %s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+Piso::Piso(const std::filesystem::path& directorio) {
+    const std::string ruta = (directorio / "piso.db").string();
+    std::filesystem::remove(ruta);
+    if (sqlite3_open(ruta.c_str(), &db_) != SQLITE_OK) {
+        std::fprintf(stderr, "piso: no se pudo abrir %s\n", ruta.c_str());
+        std::exit(1);
+    }
+    exige(db_, "PRAGMA journal_mode = WAL");
+    exige(db_, "PRAGMA synchronous = FULL");
+    exige(db_, "CREATE TABLE piso (id INTEGER PRIMARY KEY, n INTEGER NOT NULL)");
+    exige(db_, "INSERT INTO piso VALUES (1, 0)");
+}
+
+Piso::~Piso() {
+    sqlite3_close(db_);
+}
+
+double Piso::commit() {
+    const auto inicio = std::chrono::steady_clock::now();
+    exige(db_, "BEGIN IMMEDIATE");
+    exige(db_, "UPDATE piso SET n = n + 1 WHERE id = 1");
+    exige(db_, "COMMIT");
+    return segundosDesde(inicio);
+}
+
+double segundosDesde(std::chrono::steady_clock::time_point inicio) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+double mediana(std::vector<double> muestras) {
+    if (muestras.empty()) return 0;
+    const auto medio = muestras.begin() + static_cast<std::ptrdiff_t>(muestras.size() / 2);
+    std::nth_element(muestras.begin(), medio, muestras.end());
+    return *medio;
 }
 
 }  // namespace bench

@@ -2,11 +2,15 @@
 // a fresh temporary directory, found through XDG_CONFIG_HOME.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "library/FiscalVE32.h"
+
+struct sqlite3;
 
 namespace bench {
 
@@ -17,7 +21,30 @@ std::filesystem::path nuevaImpresora(const std::string& nombre);
 // Fails the process loudly when a call is not accepted.
 void acepta(int32_t retorno, const char* que);
 
-// One receipt of n items paid in cash and closed.
+// One receipt of n items paid in cash and closed: n + 4 commands.
 void comprobante(int items);
+
+// The floor of a durable call: one SQLite commit of one changed row, with the
+// printer's own settings (WAL, synchronous=FULL), in a database of its own in
+// the printer's directory, so on the same disk. The sale benchmarks take it
+// in turn with what they measure: on a shared machine the disk's speed
+// drifts, and a ratio of two figures taken side by side holds where each
+// figure alone does not.
+class Piso {
+  public:
+    explicit Piso(const std::filesystem::path& directorio);
+    ~Piso();
+    Piso(const Piso&) = delete;
+    Piso& operator=(const Piso&) = delete;
+
+    // Seconds that one commit took.
+    double commit();
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+double segundosDesde(std::chrono::steady_clock::time_point inicio);
+double mediana(std::vector<double> muestras);
 
 }  // namespace bench

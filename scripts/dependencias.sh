@@ -5,7 +5,7 @@ set -euo pipefail
 paquetes=(
   cmake make g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool imagemagick
   xdg-utils

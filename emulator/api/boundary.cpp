@@ -202,6 +202,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
             for (const Salida& s : salidas)
                 if (!s.buffer) parametroInvalido();
             operacion(contexto);
+            impresora.guardaContadores();
         } catch (const Rechazo& r) {
             retorno = r.retorno;
             motivo = r.motivo;

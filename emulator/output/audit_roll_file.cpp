@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <cerrno>
@@ -19,17 +20,6 @@ namespace {
 constexpr std::size_t kBuffer = 64 * 1024;
 // Far longer than any line this library writes; a longer one is not ours.
 constexpr std::size_t kRenglonMaximo = 16 * 1024;
-
-constexpr std::array<uint32_t, 256> tablaCrc() {
-    std::array<uint32_t, 256> tabla{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        tabla[i] = c;
-    }
-    return tabla;
-}
-constexpr std::array<uint32_t, 256> kTablaCrc = tablaCrc();
 
 std::string hex8(uint32_t valor) {
     static const char kDigitos[] = "0123456789abcdef";
@@ -48,9 +38,10 @@ bool soloDigitos(std::string_view texto) {
 }  // namespace
 
 uint32_t crc32(uint32_t crc, std::string_view datos) {
-    crc = ~crc;
-    for (const char c : datos) crc = kTablaCrc[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib answers its initial value for a null buffer, whatever crc it is
+    // given: nothing to add is the crc as it stands.
+    if (datos.empty()) return crc;
+    return static_cast<uint32_t>(::crc32_z(crc, reinterpret_cast<const Bytef*>(datos.data()), datos.size()));
 }
 
 ArchivoNuevo::ArchivoNuevo(std::string destino) : destino_(std::move(destino)) {

@@ -27,8 +27,8 @@
 
 namespace emulador {
 
-// CRC-32 of IEEE 802.3 (the one of zip and PNG), continued over `datos`;
-// start with 0.
+// CRC-32 of IEEE 802.3 (the one of zip and PNG, zlib's crc32), continued
+// over `datos`; start with 0.
 uint32_t crc32(uint32_t crc, std::string_view datos);
 
 // A file written under a temporary name beside `destino` and renamed to it by

@@ -3,6 +3,8 @@
 // again on the paper. A part of it is chosen by the download type: "0" the
 // whole roll, "1" the days between two dates, "2" the documents between two
 // COO numbers.
+#include "emulator/printer/printer_audit_roll.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "emulator/output/audit_roll_file.h"
 #include "emulator/output/file_names.h"
 #include "emulator/output/output_files.h"
-#include "emulator/printer/printer.h"
 
 namespace emulador {
 namespace {
@@ -73,15 +74,19 @@ Seleccion seleccionDe(char tipo, std::string_view inicial, std::string_view fina
     return s;
 }
 
-// The arguments every audit-roll function shares: malformed ones are -2,
-// ranges that cannot be read are refused by the printer, and another user
-// than the printer's has nothing on its roll.
-Seleccion leeSeleccion(std::string_view tipo, std::string_view inicial, std::string_view final,
-                       std::string_view usuario) {
-    const char t = tipoDe(tipo);
-    const int64_t u = usuarioDe(usuario);
-    Seleccion s = seleccionDe(t, inicial, final);
-    if (u != kUsuario) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
+// The arguments every audit-roll function shares: malformed ones are -2
+// (leeTipoYUsuario), ranges that cannot be read are refused by the printer,
+// and another user than the printer's has nothing on its roll.
+struct TipoYUsuario {
+    char tipo;
+    int64_t usuario;
+};
+TipoYUsuario leeTipoYUsuario(std::string_view tipo, std::string_view usuario) {
+    return {tipoDe(tipo), usuarioDe(usuario)};
+}
+Seleccion leeSeleccion(const TipoYUsuario& tu, std::string_view inicial, std::string_view final) {
+    Seleccion s = seleccionDe(tu.tipo, inicial, final);
+    if (tu.usuario != kUsuario) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
     return s;
 }
 
@@ -140,30 +145,30 @@ std::string destinoPermitido(std::string_view nombre, const std::string& directo
 
 }  // namespace
 
-void Impresora::descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
-                              std::string_view final, std::string_view usuario, const std::string& directorio) {
+void CintaAuditoria::descargaCinta(std::string_view archivo, std::string_view tipo, std::string_view inicial,
+                                   std::string_view final, std::string_view usuario, const std::string& directorio) {
     const std::string ruta = destinoPermitido(archivo, directorio, std::string(kMarcaCinta) + "\n");
-    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
+    const Seleccion s = leeSeleccion(leeTipoYUsuario(tipo, usuario), inicial, final);
     ArchivoNuevo destino(ruta);
     if (!destino.abierto()) parametroInvalido("no se pudo crear un archivo junto a " + ruta);
-    const Identidad id = almacen_.identidad();
-    EscritorCinta escritor(destino, {id.serial, id.serialMemoria, kUsuario, s.clave, momento_});
-    almacen_.recorreCinta(s.filtro, [&](const LineaCinta& linea) { escritor.linea(linea); });
+    const Identidad id = n_.almacen.identidad();
+    EscritorCinta escritor(destino, {id.serial, id.serialMemoria, kUsuario, s.clave, n_.momento});
+    n_.almacen.recorreCinta(s.filtro, [&](const LineaCinta& linea) { escritor.linea(linea); });
     if (escritor.lineas() == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
     escritor.termina();
     if (!destino.confirma()) parametroInvalido("no se pudo escribir " + ruta + " entero");
 }
 
-void Impresora::convierteCinta(std::string_view origen, std::string_view destino, std::string_view formato,
-                               std::string_view tipo, std::string_view inicial, std::string_view final,
-                               std::string_view usuario, const std::string& directorio) {
+void CintaAuditoria::convierteCinta(std::string_view origen, std::string_view destino, std::string_view formato,
+                                    std::string_view tipo, std::string_view inicial, std::string_view final,
+                                    std::string_view usuario, const std::string& directorio) {
     // "2" asks for a Microsoft Access database, which this library does not write.
     const std::string_view f = sinBlancos(formato);
     if (f != "0" && f != "1") parametroInvalido();
     const FormatoTexto formatoTexto = f == "0" ? FormatoTexto::Txt : FormatoTexto::Rtf;
     const std::string rutaOrigen = rutaArgumento(origen, directorio);
     const std::string rutaDestino = destinoPermitido(destino, directorio, EscritorConversion::inicio(formatoTexto));
-    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
+    const Seleccion s = leeSeleccion(leeTipoYUsuario(tipo, usuario), inicial, final);
     // Converting a file onto itself would lose the download.
     if (mismoArchivo(rutaOrigen, rutaDestino))
         parametroInvalido(rutaDestino + " es el mismo archivo que " + rutaOrigen);
@@ -189,23 +194,22 @@ void Impresora::convierteCinta(std::string_view origen, std::string_view destino
     if (!salida.confirma()) parametroInvalido("no se pudo escribir " + rutaDestino + " entero");
 }
 
-void Impresora::imprimeCinta(std::string_view tipo, std::string_view inicial, std::string_view final,
-                             std::string_view usuario) {
-    const Seleccion s = leeSeleccion(tipo, inicial, final, usuario);
-    sinDocumentoAbierto();
-    puedeImprimir();
-    const int64_t lineas = almacen_.cuentaCinta(s.filtro, kMaximoImpresion + 1);
+void CintaAuditoria::imprimeCinta(std::string_view tipo, std::string_view inicial, std::string_view final,
+                                  std::string_view usuario) {
+    const TipoYUsuario tu = leeTipoYUsuario(tipo, usuario);
+    n_.exige(Orden::ImprimeCinta);
+    const Seleccion s = leeSeleccion(tu, inicial, final);
+    const int64_t lineas = n_.almacen.cuentaCinta(s.filtro, kMaximoImpresion + 1);
     if (lineas == 0) rechazaConRetorno(-28, Motivo::SinDatosEnCinta);
     if (lineas > kMaximoImpresion) rechaza(Motivo::IntervaloNoValido);
-    const Documento d = nuevoDocumento({.tipo = TipoDocumento::CintaDetalle, .estado = EstadoDocumento::Cerrado});
-    almacen_.guarda(contadores_);
-    imprimeCabecera(d, "CINTA DETALLE");
-    papel_.linea(s.descripcion);
-    papel_.separador();
-    almacen_.recorreCinta(s.filtro, [&](const LineaCinta& linea) { papel_.linea(linea.texto); });
-    papel_.separador();
-    papel_.columnas(cp1252::fromUtf8("LÍNEAS"), std::to_string(lineas));
-    imprimePie();
+    const Documento d = n_.nuevoDocumento({.tipo = TipoDocumento::CintaDetalle, .estado = EstadoDocumento::Cerrado});
+    n_.imprimeCabecera(d, "CINTA DETALLE");
+    n_.papel.linea(s.descripcion);
+    n_.papel.separador();
+    n_.almacen.recorreCinta(s.filtro, [&](const LineaCinta& linea) { n_.papel.linea(linea.texto); });
+    n_.papel.separador();
+    n_.papel.columnas(cp1252::fromUtf8("LÍNEAS"), std::to_string(lineas));
+    n_.imprimePie();
 }
 
 }  // namespace emulador

@@ -2,11 +2,12 @@
 // managerial reports, departments, and the one-line sale switch. None of them
 // may change while a fiscal document is open; tax rates only in a day
 // without movement, since the day's totals are kept per rate.
+#include "emulator/printer/printer_programming.h"
+
 #include <algorithm>
 
 #include "emulator/model/amounts.h"
 #include "emulator/model/text_rules.h"
-#include "emulator/printer/printer.h"
 
 namespace emulador {
 namespace {
@@ -22,83 +23,89 @@ int primerIndiceLibre(const std::vector<int>& usados, int maximo) {
     return 0;
 }
 
-// A name for a table: printable, not blank, within its length.
+// A name for a table: printable, within its length (-2)...
 std::string nombreDeTabla(std::string_view descripcion, std::size_t maximo) {
-    std::string nombre = textoOpcional(descripcion, maximo);
+    return textoOpcional(descripcion, maximo);
+}
+
+// ... and not blank, which the printer itself refuses.
+void noEnBlanco(const std::string& nombre) {
     if (sinBlancos(nombre).empty()) rechaza(Motivo::DescripcionEnBlanco);
-    return nombre;
 }
 
 }  // namespace
 
-void Impresora::activaDesactivaVentaUnaLinea(int32_t flag) {
+void Programacion::activaDesactivaVentaUnaLinea(int32_t flag) {
     if (flag != 0 && flag != 1) parametroInvalido();
-    sinDocumentoAbierto();
-    contadores_.ventaUnaLinea = flag == 1;
-    almacen_.guarda(contadores_);
+    n_.exige(Orden::ActivaDesactivaVentaUnaLinea);
+    n_.contadores.ventaUnaLinea = flag == 1;
 }
 
-void Impresora::creaInformeGerencial(std::string_view indice, std::string_view descripcion) {
+void Programacion::creaInformeGerencial(std::string_view indice, std::string_view descripcion) {
     const Numero numero = leeEntero(indice, 2);
     if (numero.error == ErrorNumero::Sintaxis) parametroInvalido(Motivo::ParametroNoNumerico);
     if (numero.error != ErrorNumero::Ninguno) parametroInvalido();
     const std::string nombre = nombreDeTabla(descripcion, kLargoInforme);
-    sinDocumentoAbierto();
+    n_.exige(Orden::CreaInformeGerencial);
+    noEnBlanco(nombre);
     if (numero.valor < 1 || numero.valor > kMaxInformesGerenciales) rechaza(Motivo::NumeroReporteGeneralNoValido);
-    for (const Rotulo& r : almacen_.rotulos(TablaRotulos::InformesGerenciales))
+    for (const Rotulo& r : n_.almacen.rotulos(TablaRotulos::InformesGerenciales))
         if (r.indice == numero.valor) rechaza(Motivo::ReporteGeneralYaProgramado);
-    almacen_.agrega(TablaRotulos::InformesGerenciales, {static_cast<int>(numero.valor), nombre});
+    n_.almacen.agrega(TablaRotulos::InformesGerenciales, {static_cast<int>(numero.valor), nombre});
 }
 
-void Impresora::creaTotalizadorNoFiscal(int32_t indice, std::string_view descripcion) {
+void Programacion::creaTotalizadorNoFiscal(int32_t indice, std::string_view descripcion) {
     const std::string nombre = nombreDeTabla(descripcion, kLargoTotalizador);
-    sinDocumentoAbierto();
+    n_.exige(Orden::CreaTotalizadorNoFiscal);
+    noEnBlanco(nombre);
     if (indice < 1 || indice > kMaxTotalizadoresNoFiscales) rechaza(Motivo::NumeroTotalizadorNoValido);
-    for (const Rotulo& r : almacen_.rotulos(TablaRotulos::TotalizadoresNoFiscales))
+    for (const Rotulo& r : n_.almacen.rotulos(TablaRotulos::TotalizadoresNoFiscales))
         if (r.indice == indice) rechaza(Motivo::TotalizadorNoFiscalYaProgramado);
-    almacen_.agrega(TablaRotulos::TotalizadoresNoFiscales, {indice, nombre});
+    n_.almacen.agrega(TablaRotulos::TotalizadoresNoFiscales, {indice, nombre});
 }
 
-void Impresora::programaAlicuota(std::string_view valor, int32_t incluido) {
+void Programacion::programaAlicuota(std::string_view valor, int32_t incluido) {
     const Numero tasa = leeDecimal(valor, 2, 2, 2);
     if (tasa.error == ErrorNumero::Sintaxis) parametroInvalido(Motivo::ParametroNoNumerico);
     if (tasa.error != ErrorNumero::Ninguno) parametroInvalido();
     if (incluido != 0 && incluido != 1) parametroInvalido();
-    sinDocumentoAbierto();
+    n_.exige(Orden::ProgramaAlicuota);
     if (tasa.valor == 0) rechaza(Motivo::AlicuotaValorNulo);
-    if (!contadores_.fechaMovimiento.empty()) rechaza(Motivo::HuboMovimiento);
-    const std::vector<Alicuota> programadas = almacen_.alicuotas();
+    if (!n_.contadores.fechaMovimiento.empty()) rechaza(Motivo::HuboMovimiento);
+    const std::vector<Alicuota> programadas = n_.almacen.alicuotas();
     // The same rate asked for again is already there: nothing to add.
     for (const Alicuota& a : programadas)
         if (a.tasa == tasa.valor && a.incluido == (incluido == 1)) return;
     if (programadas.size() >= static_cast<std::size_t>(kMaxAlicuotas)) rechaza(Motivo::TodasAlicuotasProgramadas);
     std::vector<int> usados;
     for (const Alicuota& a : programadas) usados.push_back(a.indice);
-    almacen_.agrega(Alicuota{primerIndiceLibre(usados, kMaxAlicuotas), static_cast<int>(tasa.valor), incluido == 1});
+    n_.almacen.agrega(Alicuota{primerIndiceLibre(usados, kMaxAlicuotas), static_cast<int>(tasa.valor), incluido == 1});
 }
 
-void Impresora::programaFormaPago(std::string_view descripcion, std::string_view vinculacion) {
+void Programacion::programaFormaPago(std::string_view descripcion, std::string_view vinculacion) {
     const std::string_view vinculo = sinBlancos(vinculacion);
     if (vinculo != "0" && vinculo != "1") parametroInvalido();
     const std::string nombre = nombreDeTabla(descripcion, kLargoFormaPago);
-    sinDocumentoAbierto();
-    const std::vector<FormaPago> programadas = almacen_.formasPago();
+    n_.exige(Orden::ProgramaFormaPago);
+    noEnBlanco(nombre);
+    const std::vector<FormaPago> programadas = n_.almacen.formasPago();
     const std::string clave = minusculas(sinBlancos(nombre));
     for (const FormaPago& f : programadas)
         if (minusculas(sinBlancos(f.descripcion)) == clave) rechaza(Motivo::DescripcionFormaPagoRepetida);
     if (programadas.size() >= static_cast<std::size_t>(kMaxFormasPago)) rechaza(Motivo::SinEspacioFormasPago);
     std::vector<int> usados;
     for (const FormaPago& f : programadas) usados.push_back(f.indice);
-    almacen_.agrega(FormaPago{primerIndiceLibre(usados, kMaxFormasPago), nombre, vinculo == "1"});
+    n_.almacen.agrega(FormaPago{primerIndiceLibre(usados, kMaxFormasPago), nombre, vinculo == "1"});
 }
 
-void Impresora::creaDepartamento(int32_t indice, std::string_view descripcion) {
+void Programacion::creaDepartamento(int32_t indice, std::string_view descripcion) {
     if (indice < 1 || indice > kMaxDepartamentos) parametroInvalido();
     const std::string nombre = nombreDeTabla(descripcion, kLargoDepartamento);
-    sinDocumentoAbierto();
-    for (const Rotulo& r : almacen_.rotulos(TablaRotulos::Departamentos))
+    n_.exige(Orden::CreaDepartamento);
+    noEnBlanco(nombre);
+    for (const Rotulo& r : n_.almacen.rotulos(TablaRotulos::Departamentos))
         if (r.indice == indice) rechaza(Motivo::ComandoNoEjecutado);
-    almacen_.agrega(TablaRotulos::Departamentos, {indice, nombre});
+    n_.almacen.agrega(TablaRotulos::Departamentos, {indice, nombre});
 }
 
 }  // namespace emulador

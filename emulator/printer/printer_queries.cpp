@@ -3,12 +3,13 @@
 // so a point-of-sale program can cut fields by position. The widths fit the
 // buffers the console gives (docs/emulador.md lists every layout); the
 // library's boundary cuts any answer to its buffer all the same.
+#include "emulator/printer/printer_queries.h"
+
 #include <algorithm>
 #include <array>
 
 #include "emulator/model/amounts.h"
 #include "emulator/model/receipt_math.h"
-#include "emulator/printer/printer.h"
 
 namespace emulador {
 namespace {
@@ -86,149 +87,149 @@ std::string registro(const std::array<Campo, N>& campos, const RegistroZ& r) {
 
 }  // namespace
 
-TotalesDia Impresora::totalesDelDia() {
-    return almacen_.totalesDia(contadores_.jornada());
+TotalesDia Consultas::totalesDelDia() {
+    return n_.almacen.totalesDia(n_.contadores.jornada());
 }
 
-std::string Impresora::agregado() {
+std::string Consultas::agregado() {
     return ceros(totalesDelDia().agregados, 14);
 }
-std::string Impresora::cancelamientos() {
+std::string Consultas::cancelamientos() {
     return ceros(totalesDelDia().cancelados, 14);
 }
-std::string Impresora::descuentos() {
+std::string Consultas::descuentos() {
     return ceros(totalesDelDia().descuentos, 14);
 }
-std::string Impresora::ventaBruta() {
+std::string Consultas::ventaBruta() {
     return ceros(totalesDelDia().ventaBruta, 18);
 }
 
-std::string Impresora::clichePropietario() {
+std::string Consultas::clichePropietario() {
     std::string texto;
-    for (const std::string& linea : almacen_.identidad().cliche) texto += (texto.empty() ? "" : "\r\n") + linea;
+    for (const std::string& linea : n_.almacen.identidad().cliche) texto += (texto.empty() ? "" : "\r\n") + linea;
     return texto;
 }
 
-std::string Impresora::contadorCuponFiscal() {
-    return ceros(contadores_.facturas, 6);
+std::string Consultas::contadorCuponFiscal() {
+    return ceros(n_.contadores.facturas, 6);
 }
 
-std::string Impresora::datosUltimaReduccion() {
-    return registro(kDatosReduccion, almacen_.ultimaReduccion().value_or(RegistroZ{}));
+std::string Consultas::datosUltimaReduccion() {
+    return registro(kDatosReduccion, n_.almacen.ultimaReduccion().value_or(RegistroZ{}));
 }
 
-std::string Impresora::datosUltimaReduccionMfd() {
-    const RegistroZ r = almacen_.ultimaReduccion().value_or(RegistroZ{});
+std::string Consultas::datosUltimaReduccionMfd() {
+    const RegistroZ r = n_.almacen.ultimaReduccion().value_or(RegistroZ{});
     return registro(kDatosReduccion, r) + registro(kDatosReduccionMfd, r);
 }
 
-std::string Impresora::fechaImpresora() {
-    return fechaCorta(ahora_);
+std::string Consultas::fechaImpresora() {
+    return fechaCorta(n_.ahora);
 }
-std::string Impresora::horaImpresora() {
-    return horaCorta(ahora_);
+std::string Consultas::horaImpresora() {
+    return horaCorta(n_.ahora);
 }
 
-std::string Impresora::fechaReduccion() {
-    const auto r = almacen_.ultimaReduccion();
+std::string Consultas::fechaReduccion() {
+    const auto r = n_.almacen.ultimaReduccion();
     return r ? fechaDe(r->momento) : "000000";
 }
-std::string Impresora::horaReduccion() {
-    const auto r = almacen_.ultimaReduccion();
+std::string Consultas::horaReduccion() {
+    const auto r = n_.almacen.ultimaReduccion();
     return r ? horaDe(r->momento) : "000000";
 }
 
-std::string Impresora::fechaHoraUltimoDocumento() {
-    if (contadores_.ultimoDocumento.empty()) return std::string(12, '0');
-    return fechaDe(contadores_.ultimoDocumento) + horaDe(contadores_.ultimoDocumento);
+std::string Consultas::fechaHoraUltimoDocumento() {
+    if (n_.contadores.ultimoDocumento.empty()) return std::string(12, '0');
+    return fechaDe(n_.contadores.ultimoDocumento) + horaDe(n_.contadores.ultimoDocumento);
 }
 
-std::string Impresora::fechaMovimiento() {
-    return fechaDe(contadores_.fechaMovimiento);
+std::string Consultas::fechaMovimiento() {
+    return fechaDe(n_.contadores.fechaMovimiento);
 }
 
-std::string Impresora::fechaMovimientoUltimaReduccion() {
-    const auto r = almacen_.ultimaReduccion();
+std::string Consultas::fechaMovimientoUltimaReduccion() {
+    const auto r = n_.almacen.ultimaReduccion();
     return r ? fechaDe(r->fechaMovimiento) : "000000";
 }
 
-std::string Impresora::granTotal() {
-    return ceros(contadores_.granTotal, 18);
+std::string Consultas::granTotal() {
+    return ceros(n_.contadores.granTotal, 18);
 }
 
-std::string Impresora::granTotalUltimaReduccion() {
-    const auto r = almacen_.ultimaReduccion();
+std::string Consultas::granTotalUltimaReduccion() {
+    const auto r = n_.almacen.ultimaReduccion();
     return ceros(r ? r->granTotal : 0, 18);
 }
 
-std::string Impresora::marca() {
-    return relleno(almacen_.identidad().marca, 15);
+std::string Consultas::marca() {
+    return relleno(n_.almacen.identidad().marca, 15);
 }
-std::string Impresora::modelo() {
-    return relleno(almacen_.identidad().modelo, 20);
+std::string Consultas::modelo() {
+    return relleno(n_.almacen.identidad().modelo, 20);
 }
-std::string Impresora::tipo() {
-    return relleno(almacen_.identidad().tipo, 7);
+std::string Consultas::tipo() {
+    return relleno(n_.almacen.identidad().tipo, 7);
 }
-std::string Impresora::numeroCaja() {
-    return ceros(almacen_.identidad().caja, 4);
+std::string Consultas::numeroCaja() {
+    return ceros(n_.almacen.identidad().caja, 4);
 }
-std::string Impresora::numeroTienda() {
-    return ceros(almacen_.identidad().tienda, 4);
+std::string Consultas::numeroTienda() {
+    return ceros(n_.almacen.identidad().tienda, 4);
 }
-std::string Impresora::numeroSerie() {
-    return relleno(almacen_.identidad().serial, 20);
+std::string Consultas::numeroSerie() {
+    return relleno(n_.almacen.identidad().serial, 20);
 }
-std::string Impresora::numeroSerieMemoria() {
-    return relleno(almacen_.identidad().serialMemoria, 20);
+std::string Consultas::numeroSerieMemoria() {
+    return relleno(n_.almacen.identidad().serialMemoria, 20);
 }
-std::string Impresora::versionFirmware() {
-    return relleno(almacen_.identidad().firmware, 6);
-}
-
-std::string Impresora::numeroComprobanteFiscal() {
-    return ceros(contadores_.ultimoFiscal ? almacen_.documento(*contadores_.ultimoFiscal).numero : 0, 6);
+std::string Consultas::versionFirmware() {
+    return relleno(n_.almacen.identidad().firmware, 6);
 }
 
-std::string Impresora::numeroCupon() {
-    return ceros(contadores_.coo, 6);
-}
-std::string Impresora::numeroCuponesAnulados() {
-    return ceros(contadores_.anulados, 4);
-}
-std::string Impresora::numeroReducciones() {
-    return ceros(contadores_.reducciones, 4);
+std::string Consultas::numeroComprobanteFiscal() {
+    return ceros(n_.contadores.ultimoFiscal ? n_.almacen.documento(*n_.contadores.ultimoFiscal).numero : 0, 6);
 }
 
-std::string Impresora::reduccionesRestantes() {
-    return ceros(std::max<int64_t>(0, kCapacidadMemoriaFiscal - contadores_.reducciones), 4);
+std::string Consultas::numeroCupon() {
+    return ceros(n_.contadores.coo, 6);
+}
+std::string Consultas::numeroCuponesAnulados() {
+    return ceros(n_.contadores.anulados, 4);
+}
+std::string Consultas::numeroReducciones() {
+    return ceros(n_.contadores.reducciones, 4);
 }
 
-std::string Impresora::porcentajeLibre() {
-    const int64_t libres = std::max<int64_t>(0, kCapacidadCinta - almacen_.lineasCinta());
+std::string Consultas::reduccionesRestantes() {
+    return ceros(std::max<int64_t>(0, kCapacidadMemoriaFiscal - n_.contadores.reducciones), 4);
+}
+
+std::string Consultas::porcentajeLibre() {
+    const int64_t libres = std::max<int64_t>(0, kCapacidadCinta - n_.almacen.lineasCinta());
     const int64_t centesimas = libres * 10000 / kCapacidadCinta;
     return ceros(centesimas / 100, 3) + "," + ceros(centesimas % 100, 2);
 }
 
-std::string Impresora::alicuotas() {
+std::string Consultas::alicuotas() {
     std::array<std::string, kMaxAlicuotas> campos;
     campos.fill("0000");
-    for (const Alicuota& a : almacen_.alicuotas()) campos[static_cast<std::size_t>(a.indice - 1)] = ceros(a.tasa, 4);
+    for (const Alicuota& a : n_.almacen.alicuotas()) campos[static_cast<std::size_t>(a.indice - 1)] = ceros(a.tasa, 4);
     return lista(campos);
 }
 
-std::string Impresora::subtotal() {
-    if (!contadores_.abierto) return ceros(0, 14);
-    const Documento d = almacen_.documento(*contadores_.abierto);
-    return ceros(liquida(almacen_.articulos(d.id), d.ajuste).total, 14);
+std::string Consultas::subtotal() {
+    if (!n_.contadores.abierto) return ceros(0, 14);
+    const Documento d = n_.almacen.documento(*n_.contadores.abierto);
+    return ceros(liquida(n_.almacen.articulos(d.id), d.ajuste).total, 14);
 }
 
-std::string Impresora::formasPago() {
+std::string Consultas::formasPago() {
     const TotalesDia totales = totalesDelDia();
-    const std::array<Centimos, kMaxFormasPago> ultima = almacen_.pagosUltimaFactura();
+    const std::array<Centimos, kMaxFormasPago> ultima = n_.almacen.pagosUltimaFactura();
     std::array<std::string, kMaxFormasPago> campos;
     campos.fill(std::string(16, ' ') + ceros(0, 14) + ceros(0, 14) + "0");
-    for (const FormaPago& f : almacen_.formasPago()) {
+    for (const FormaPago& f : n_.almacen.formasPago()) {
         const auto i = static_cast<std::size_t>(f.indice - 1);
         campos[i] =
             relleno(f.descripcion, 16) + ceros(totales.pagos[i], 14) + ceros(ultima[i], 14) + (f.vinculado ? "1" : "0");
@@ -236,19 +237,19 @@ std::string Impresora::formasPago() {
     return lista(campos);
 }
 
-std::string Impresora::totalizadoresNoFiscales() {
+std::string Consultas::totalizadoresNoFiscales() {
     std::array<std::string, kMaxTotalizadoresNoFiscales> campos;
     campos.fill(std::string(16, ' '));
-    for (const Rotulo& r : almacen_.rotulos(TablaRotulos::TotalizadoresNoFiscales))
+    for (const Rotulo& r : n_.almacen.rotulos(TablaRotulos::TotalizadoresNoFiscales))
         campos[static_cast<std::size_t>(r.indice - 1)] = relleno(r.descripcion, 16);
     return lista(campos);
 }
 
-std::string Impresora::recibimientosNoFiscales() {
+std::string Consultas::recibimientosNoFiscales() {
     const TotalesDia totales = totalesDelDia();
     std::array<std::string, kMaxTotalizadoresNoFiscales> nombres;
     nombres.fill(std::string(16, ' '));
-    for (const Rotulo& r : almacen_.rotulos(TablaRotulos::TotalizadoresNoFiscales))
+    for (const Rotulo& r : n_.almacen.rotulos(TablaRotulos::TotalizadoresNoFiscales))
         nombres[static_cast<std::size_t>(r.indice - 1)] = relleno(r.descripcion, 16);
     std::array<std::string, kMaxTotalizadoresNoFiscales> campos;
     for (std::size_t i = 0; i < campos.size(); ++i)
@@ -256,7 +257,7 @@ std::string Impresora::recibimientosNoFiscales() {
     return lista(campos);
 }
 
-std::string Impresora::totalizadoresParciales() {
+std::string Consultas::totalizadoresParciales() {
     const TotalesDia t = totalesDelDia();
     std::array<std::string, 2 * kMaxAlicuotas + 8> campos;
     for (std::size_t i = 0; i < kMaxAlicuotas; ++i) {

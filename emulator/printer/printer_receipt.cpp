@@ -2,6 +2,8 @@
 // subtotal with a surcharge or discount, pay, close, void. The order of
 // operations is the printer's: a receipt is open, then subtotalled, then paid
 // in full, then closed; each command refused out of that order names why.
+#include "emulator/printer/printer_receipt.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,7 +11,7 @@
 #include "emulator/model/amounts.h"
 #include "emulator/model/receipt_math.h"
 #include "emulator/model/text_rules.h"
-#include "emulator/printer/printer.h"
+#include "emulator/printer/printer_non_fiscal.h"
 
 namespace emulador {
 namespace {
@@ -104,7 +106,49 @@ Centimos aportaAlDia(const Documento& d, const std::vector<Articulo>& articulos,
 
 }  // namespace
 
-void Impresora::imprimeArticulo(const Articulo& a) {
+void Comprobantes::abreDocumento(TipoDocumento tipo, const Cliente& cliente, const Referencia& referencia) {
+    Documento d;
+    d.coo = n_.contadores.coo = siguienteCoo(n_.contadores.coo);
+    d.tipo = tipo;
+    d.numero = tipo == TipoDocumento::NotaCredito ? ++n_.contadores.notasCredito : ++n_.contadores.facturas;
+    d.jornada = n_.contadores.jornada();
+    d.emitido = n_.momento;
+    d.cliente = cliente;
+    d.referencia = referencia;
+    d.id = n_.almacen.agrega(d);
+    n_.contadores.abierto = d.id;
+    n_.contadores.ultimoFiscal = d.id;
+    n_.contadores.ultimoDocumento = n_.momento;
+    n_.marcaMovimiento();
+    n_.papel.documento(d.coo);
+    imprimeEncabezado(d);
+}
+
+void Comprobantes::imprimeEncabezado(const Documento& d) {
+    for (const std::string& linea : n_.almacen.identidad().cliche) n_.papel.centrado(linea);
+    n_.papel.separador();
+    if (!d.cliente.vacio()) {
+        n_.imprimeCliente(d.cliente);
+        n_.papel.separador();
+    }
+    const char* titulo = d.tipo == TipoDocumento::Factura       ? "FACTURA"
+                         : d.tipo == TipoDocumento::NotaCredito ? "NOTA DE CRÉDITO"
+                                                                : "ANULACIÓN";
+    n_.papel.centrado(cp1252::fromUtf8(titulo));
+    // A void carries the number of the sale receipt it voids.
+    const std::string serie = cp1252::fromUtf8(d.tipo == TipoDocumento::Anulacion ? "FACTURA" : titulo);
+    n_.papel.columnas(serie + ": " + ceros(d.numero, 8), "FECHA: " + fechaImpresa(n_.ahora));
+    n_.papel.columnas("COO: " + ceros(d.coo, 6), "HORA: " + horaImpresa(n_.ahora));
+    if (d.tipo == TipoDocumento::NotaCredito) {
+        n_.papel.texto("FACTURA AFECTADA: " + ceros(d.referencia.coo, 6));
+        n_.papel.texto("SERIAL: " + d.referencia.serial);
+        if (const auto m = deTexto(d.referencia.momento))
+            n_.papel.texto("FECHA FACTURA: " + fechaImpresa(*m) + " " + horaImpresa(*m));
+    }
+    n_.papel.separador();
+}
+
+void Comprobantes::imprimeArticulo(const Articulo& a) {
     const std::string numero = ceros(a.numero, 3);
     const std::string valor = formateaMonto(a.bruto);
     const std::string cantidad =
@@ -112,15 +156,15 @@ void Impresora::imprimeArticulo(const Articulo& a) {
     int64_t divisor = 1;
     for (int i = a.decimales; i < 3; ++i) divisor *= 10;
     const std::string precio = formateaDecimal(a.precio / divisor, a.decimales);
-    if (contadores_.ventaUnaLinea) {
+    if (n_.contadores.ventaUnaLinea) {
         const std::string derecha = marcaDeGrupo(a.grupo) + " " + valor;
         const std::size_t espacio = kColumnas - numero.size() - derecha.size() - 2;
-        papel_.columnas(numero + " " + a.descripcion.substr(0, espacio), derecha);
+        n_.papel.columnas(numero + " " + a.descripcion.substr(0, espacio), derecha);
     } else {
-        papel_.texto(numero + " " + a.codigo + " " + a.descripcion);
-        papel_.columnas("    " + cantidad + " x " + precio + " " + marcaDeGrupo(a.grupo), valor);
+        n_.papel.texto(numero + " " + a.codigo + " " + a.descripcion);
+        n_.papel.columnas("    " + cantidad + " x " + precio + " " + marcaDeGrupo(a.grupo), valor);
     }
-    if (a.descuento > 0) papel_.columnas("    DESCUENTO", formateaMonto(-a.descuento));
+    if (a.descuento > 0) n_.papel.columnas("    DESCUENTO", formateaMonto(-a.descuento));
 }
 
 Cliente leeCliente(std::string_view rif, std::string_view nombre, std::string_view direccion) {
@@ -128,14 +172,16 @@ Cliente leeCliente(std::string_view rif, std::string_view nombre, std::string_vi
             textoOpcional(direccion, kLargoDireccion)};
 }
 
-void Impresora::abreComprobante(std::string_view rif, std::string_view nombre, std::string_view direccion) {
-    abreDocumento(TipoDocumento::Factura, leeCliente(rif, nombre, direccion), {});
+void Comprobantes::abreComprobante(std::string_view rif, std::string_view nombre, std::string_view direccion) {
+    const Cliente cliente = leeCliente(rif, nombre, direccion);
+    n_.exige(Orden::AbreComprobante);
+    abreDocumento(TipoDocumento::Factura, cliente, {});
 }
 
-void Impresora::abreNotaCredito(std::string_view nombre, std::string_view serial, std::string_view rif,
-                                std::string_view dia, std::string_view mes, std::string_view anio,
-                                std::string_view hora, std::string_view minuto, std::string_view segundo,
-                                std::string_view coo) {
+void Comprobantes::abreNotaCredito(std::string_view nombre, std::string_view serial, std::string_view rif,
+                                   std::string_view dia, std::string_view mes, std::string_view anio,
+                                   std::string_view hora, std::string_view minuto, std::string_view segundo,
+                                   std::string_view coo) {
     Cliente cliente;
     cliente.nombre = textoRequerido(nombre, kLargoNombre);
     Referencia referencia;
@@ -152,6 +198,7 @@ void Impresora::abreNotaCredito(std::string_view nombre, std::string_view serial
     const Numero numeroCoo = leeEntero(coo, 6);
     exigeNumero(numeroCoo);
     if (numeroCoo.valor == 0) parametroInvalido();
+    n_.exige(Orden::AbreNotaCredito);
     const Momento momento{2000 + static_cast<int>(partes[2]), static_cast<int>(partes[1]), static_cast<int>(partes[0]),
                           static_cast<int>(partes[3]),        static_cast<int>(partes[4]), static_cast<int>(partes[5])};
     if (!fechaValida(momento.anio, momento.mes, momento.dia) || momento.hora > 23 || momento.minuto > 59 ||
@@ -162,9 +209,10 @@ void Impresora::abreNotaCredito(std::string_view nombre, std::string_view serial
     abreDocumento(TipoDocumento::NotaCredito, cliente, referencia);
 }
 
-void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripcion, std::string_view alicuota,
-                              std::string_view tipoCantidad, std::string_view cantidad, int32_t casasDecimales,
-                              std::string_view valor, std::string_view tipoDescuento, std::string_view valorDescuento) {
+void Comprobantes::vendeArticulo(std::string_view codigo, std::string_view descripcion, std::string_view alicuota,
+                                 std::string_view tipoCantidad, std::string_view cantidad, int32_t casasDecimales,
+                                 std::string_view valor, std::string_view tipoDescuento,
+                                 std::string_view valorDescuento) {
     // What the library can tell malformed on its own: -2.
     Articulo a;
     a.codigo = textoRequerido(codigo, kLargoCodigo);
@@ -196,7 +244,7 @@ void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripc
     }
 
     // A tax rate that was never programmed: -3.
-    const std::vector<Alicuota> programadas = almacen_.alicuotas();
+    const std::vector<Alicuota> programadas = n_.almacen.alicuotas();
     if (indiceAlicuota != 0) {
         const Alicuota* tasa = alicuotaDe(programadas, indiceAlicuota);
         if (!tasa) rechazaConRetorno(-3, Motivo::AlicuotaNoProgramada);
@@ -205,7 +253,7 @@ void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripc
     }
 
     // What the printer refuses.
-    puedeImprimir();
+    n_.exige(Orden::VendeArticulo);
     if (casasDecimales != 2 && casasDecimales != 3) rechaza(Motivo::CasasDecimales);
     if (numCantidad.error == ErrorNumero::Decimales || (tipo == 'I' && numCantidad.decimales > 0))
         rechaza(Motivo::DecimalesCantidad);
@@ -224,70 +272,70 @@ void Impresora::vendeArticulo(std::string_view codigo, std::string_view descripc
     if (a.descuento == a.bruto) rechaza(Motivo::VentaValorNulo);
 
     // The first item opens a receipt when none is open.
-    if (!contadores_.abierto) abreDocumento(TipoDocumento::Factura, {}, {});
-    const Documento d = documentoAbierto();
+    if (!n_.contadores.abierto) abreDocumento(TipoDocumento::Factura, {}, {});
+    const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     if (articulos.size() >= static_cast<std::size_t>(kMaxArticulos)) rechaza(Motivo::MaximoArticulos);
     a.numero = static_cast<int>(articulos.size()) + 1;
     articulos.push_back(a);
     const Liquidacion liquidacion = liquida(articulos, 0);
     if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::ValorArticuloExcesivo);
-    cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
-    almacen_.agrega(d.id, a);
-    papel_.documento(d.coo);
+    n_.cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
+    n_.almacen.agrega(d.id, a);
+    n_.papel.documento(d.coo);
     imprimeArticulo(a);
 }
 
-void Impresora::modificaDescripcion(std::string_view descripcion) {
+void Comprobantes::modificaDescripcion(std::string_view descripcion) {
     const std::string nueva = textoRequerido(descripcion, kLargoDescripcion);
-    puedeImprimir();
-    const Documento d = documentoAbierto();
+    n_.exige(Orden::ModificaDescripcion);
+    const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     if (articulos.empty()) rechaza(Motivo::CuponSinArticulo);
     Articulo& ultimo = articulos.back();
     if (ultimo.anulado) rechaza(Motivo::ArticuloInexistente);
     if (!tieneLetra(nueva)) rechaza(Motivo::DescripcionSinLetras);
     ultimo.descripcion = nueva;
-    almacen_.actualiza(d.id, ultimo);
-    papel_.documento(d.coo);
-    papel_.texto(cp1252::fromUtf8("    NUEVA DESCRIPCIÓN ITEM ") + ceros(ultimo.numero, 3) + ":");
-    papel_.texto("    " + nueva);
+    n_.almacen.actualiza(d.id, ultimo);
+    n_.papel.documento(d.coo);
+    n_.papel.texto(cp1252::fromUtf8("    NUEVA DESCRIPCIÓN ITEM ") + ceros(ultimo.numero, 3) + ":");
+    n_.papel.texto("    " + nueva);
 }
 
-void Impresora::anulaArticuloNumero(Documento& d, std::vector<Articulo>& articulos, int numero) {
+void Comprobantes::anulaArticuloNumero(Documento& d, std::vector<Articulo>& articulos, int numero) {
     Articulo& articulo = articulos[static_cast<std::size_t>(numero - 1)];
     articulo.anulado = true;
-    almacen_.actualiza(d.id, articulo);
-    papel_.documento(d.coo);
-    papel_.columnas(cp1252::fromUtf8("ANULACIÓN ITEM ") + ceros(numero, 3), formateaMonto(-articulo.valor()));
+    n_.almacen.actualiza(d.id, articulo);
+    n_.papel.documento(d.coo);
+    n_.papel.columnas(cp1252::fromUtf8("ANULACIÓN ITEM ") + ceros(numero, 3), formateaMonto(-articulo.valor()));
 }
 
-void Impresora::anulaArticuloAnterior() {
-    puedeImprimir();
-    Documento d = documentoAbierto();
+void Comprobantes::anulaArticuloAnterior() {
+    n_.exige(Orden::AnulaArticuloAnterior);
+    Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     if (articulos.empty()) rechaza(Motivo::CuponSinArticulo);
     if (articulos.back().anulado) rechaza(Motivo::AnulacionYaEjecutada);
     anulaArticuloNumero(d, articulos, articulos.back().numero);
 }
 
-void Impresora::anulaArticulo(std::string_view numero) {
+void Comprobantes::anulaArticulo(std::string_view numero) {
     const Numero n = leeEntero(numero, 3);
     exigeNumero(n);
-    puedeImprimir();
-    Documento d = documentoAbierto();
+    n_.exige(Orden::AnulaArticulo);
+    Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
     if (n.valor == 0) rechaza(Motivo::NumeroArticuloNulo);
-    std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     if (n.valor > static_cast<int64_t>(articulos.size()) || articulos[static_cast<std::size_t>(n.valor - 1)].anulado)
         rechaza(Motivo::ArticuloInexistente);
     anulaArticuloNumero(d, articulos, static_cast<int>(n.valor));
 }
 
-void Impresora::iniciaCierre(std::string_view incrementoDescuento, std::string_view tipo, std::string_view valor) {
+void Comprobantes::iniciaCierre(std::string_view incrementoDescuento, std::string_view tipo, std::string_view valor) {
     const char clase = mayuscula(incrementoDescuento);
     if (clase != 'A' && clase != 'D') parametroInvalido(Motivo::ParametroAjusteNoValido);
     const char modo = mayuscula(tipo);
@@ -296,10 +344,10 @@ void Impresora::iniciaCierre(std::string_view incrementoDescuento, std::string_v
     if (n.error == ErrorNumero::Sintaxis) parametroInvalido(Motivo::ParametroNoNumerico);
     if (n.error != ErrorNumero::Ninguno) parametroInvalido(Motivo::ParametroAjusteNoValido);
 
-    puedeImprimir();
-    Documento d = documentoAbierto();
+    n_.exige(Orden::IniciaCierre);
+    Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    const std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    const std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     const Centimos subtotal = liquida(articulos, 0).valorArticulos;
     if (subtotal == 0) rechaza(Motivo::CuponSinArticulo);
     const Centimos monto = modo == '%' ? porcentaje(subtotal, n.valor) : n.valor;
@@ -307,68 +355,64 @@ void Impresora::iniciaCierre(std::string_view incrementoDescuento, std::string_v
     d.ajuste = clase == 'D' ? -monto : monto;
     const Liquidacion liquidacion = liquida(articulos, d.ajuste);
     if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::AjusteMayorQueTotal);
-    cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
+    n_.cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
     d.subtotalizado = true;
-    almacen_.actualiza(d);
+    n_.almacen.actualiza(d);
 
-    papel_.documento(d.coo);
-    papel_.separador();
-    papel_.columnas("SUBTOTAL", formateaMonto(subtotal));
+    n_.papel.documento(d.coo);
+    n_.papel.separador();
+    n_.papel.columnas("SUBTOTAL", formateaMonto(subtotal));
     if (monto != 0) {
         const std::string cuanto = modo == '%' ? " " + formateaDecimal(n.valor, 2) + "%" : std::string();
-        papel_.columnas((clase == 'D' ? "DESCUENTO" : "RECARGO") + cuanto, formateaMonto(d.ajuste));
+        n_.papel.columnas((clase == 'D' ? "DESCUENTO" : "RECARGO") + cuanto, formateaMonto(d.ajuste));
     }
     for (const TotalGrupo& g : liquidacion.grupos) {
         if (esGrupoSinImpuesto(g.grupo)) {
-            papel_.columnas(nombreDeGrupo(g), formateaMonto(g.base));
+            n_.papel.columnas(nombreDeGrupo(g), formateaMonto(g.base));
         } else {
-            papel_.columnas("BI " + nombreDeGrupo(g), formateaMonto(g.base));
-            papel_.columnas("IVA " + nombreDeGrupo(g), formateaMonto(g.impuesto));
+            n_.papel.columnas("BI " + nombreDeGrupo(g), formateaMonto(g.base));
+            n_.papel.columnas("IVA " + nombreDeGrupo(g), formateaMonto(g.impuesto));
         }
     }
-    papel_.columnas("TOTAL", "Bs " + formateaMonto(liquidacion.total));
-    papel_.separador();
+    n_.papel.columnas("TOTAL", "Bs " + formateaMonto(liquidacion.total));
+    n_.papel.separador();
 }
 
-void Impresora::efectuaPago(std::string_view formaPago, std::string_view valor) {
+void Comprobantes::efectuaPago(std::string_view formaPago, std::string_view valor) {
     const std::string nombre = textoRequerido(formaPago, kLargoFormaPago);
     const Numero n = leeDecimal(valor, 12, 2, 2);
     exigeNumero(n);
-    const std::vector<FormaPago> programadas = almacen_.formasPago();
-    const std::string clave = minusculas(sinBlancos(nombre));
-    const auto forma = std::find_if(programadas.begin(), programadas.end(),
-                                    [&](const FormaPago& f) { return minusculas(sinBlancos(f.descripcion)) == clave; });
-    if (forma == programadas.end()) rechazaConRetorno(-24, Motivo::FormaPagoNoProgramada);
+    const FormaPago forma = formaProgramada(n_.almacen.formasPago(), nombre);
 
-    puedeImprimir();
+    n_.exige(Orden::EfectuaPago);
     // With no fiscal document open, a non-fiscal receipt is paid the same way.
-    if (!contadores_.abierto && contadores_.noFiscalAbierto) {
-        pagaNoFiscal(*forma, n.valor);
+    if (!n_.contadores.abierto) {
+        recibos_.paga(forma, n.valor);
         return;
     }
-    const Documento d = documentoAbierto();
+    const Documento d = n_.documentoAbierto();
     if (!d.subtotalizado) rechaza(Motivo::CuponNoTotalizado);
-    const std::vector<Pago> pagos = almacen_.pagos(d.id);
+    const std::vector<Pago> pagos = n_.almacen.pagos(d.id);
     Centimos pagado = 0;
     for (const Pago& p : pagos) pagado += p.monto;
-    if (pagado >= liquida(almacen_.articulos(d.id), d.ajuste).total) rechaza(Motivo::FormasPagoCerradas);
+    if (pagado >= liquida(n_.almacen.articulos(d.id), d.ajuste).total) rechaza(Motivo::FormasPagoCerradas);
     if (n.valor == 0) rechaza(Motivo::FormaPagoValorNulo);
     if (pagos.size() >= static_cast<std::size_t>(kMaxPagos)) rechaza(Motivo::ComandoNoEjecutado);
-    const Pago pago{static_cast<int>(pagos.size()) + 1, forma->indice, forma->descripcion, n.valor, n.valor};
-    almacen_.agrega(d.id, pago);
-    papel_.documento(d.coo);
-    papel_.columnas(pago.descripcion, formateaMonto(pago.monto));
+    const Pago pago{static_cast<int>(pagos.size()) + 1, forma.indice, forma.descripcion, n.valor, n.valor};
+    n_.almacen.agrega(d.id, pago);
+    n_.papel.documento(d.coo);
+    n_.papel.columnas(pago.descripcion, formateaMonto(pago.monto));
 }
 
-void Impresora::finalizaCierre(std::string_view texto) {
+void Comprobantes::finalizaCierre(std::string_view texto) {
     const std::string m = mensaje(texto, kLargoMensaje);
     if (Papel::parte(m).size() > kLineasMensaje) parametroInvalido();
     cierra(m, {});
 }
 
-void Impresora::finalizaCierreConCodigo(std::string_view texto, std::string_view tipoCodigo, std::string_view codigo,
-                                        int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente, int32_t margen,
-                                        int32_t correccion, int32_t columnas) {
+void Comprobantes::finalizaCierreConCodigo(std::string_view texto, std::string_view tipoCodigo, std::string_view codigo,
+                                           int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente,
+                                           int32_t margen, int32_t correccion, int32_t columnas) {
     const std::string m = mensaje(texto, kLargoMensaje);
     if (Papel::parte(m).size() > kLineasMensaje) parametroInvalido();
     std::string nombre(sinBlancos(tipoCodigo));
@@ -395,13 +439,13 @@ void Impresora::finalizaCierreConCodigo(std::string_view texto, std::string_view
     cierra(m, dibujaCodigo(datos, posicion, simbologia->bidimensional));
 }
 
-void Impresora::cierra(std::string_view texto, const std::vector<std::string>& codigoBarras) {
-    puedeImprimir();
-    Documento d = documentoAbierto();
+void Comprobantes::cierra(std::string_view texto, const std::vector<std::string>& codigoBarras) {
+    n_.exige(Orden::FinalizaCierre);
+    Documento d = n_.documentoAbierto();
     if (!d.subtotalizado) rechaza(Motivo::CuponNoTotalizado);
-    std::vector<Pago> pagos = almacen_.pagos(d.id);
+    std::vector<Pago> pagos = n_.almacen.pagos(d.id);
     if (pagos.empty()) rechaza(Motivo::FormaPagoNoIndicada);
-    const std::vector<Articulo> articulos = almacen_.articulos(d.id);
+    const std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
     const Liquidacion liquidacion = liquida(articulos, d.ajuste);
     Centimos pagado = 0;
     for (const Pago& p : pagos) pagado += p.monto;
@@ -411,55 +455,53 @@ void Impresora::cierra(std::string_view texto, const std::vector<std::string>& c
     const Centimos cambio = pagado - liquidacion.total;
     if (cambio > 0) {
         pagos.back().neto -= cambio;
-        almacen_.actualiza(d.id, pagos.back());
+        n_.almacen.actualiza(d.id, pagos.back());
     }
     d.cifras = cifrasDeCierre(articulos, liquidacion);
     d.cifras.cambio = cambio;
     d.estado = EstadoDocumento::Cerrado;
-    d.cerrado = momento_;
-    almacen_.actualiza(d);
-    almacen_.agrega(d.id, liquidacion.grupos);
-    contadores_.abierto.reset();
-    contadores_.ultimoDocumento = momento_;
+    d.cerrado = n_.momento;
+    n_.almacen.actualiza(d);
+    n_.almacen.agrega(d.id, liquidacion.grupos);
+    n_.contadores.abierto.reset();
+    n_.contadores.ultimoDocumento = n_.momento;
     if (d.tipo == TipoDocumento::NotaCredito)
-        contadores_.granTotalNotas += liquidacion.total;
+        n_.contadores.granTotalNotas += liquidacion.total;
     else
-        contadores_.granTotal += liquidacion.total;
-    almacen_.guarda(contadores_);
+        n_.contadores.granTotal += liquidacion.total;
 
-    papel_.documento(d.coo);
-    if (cambio > 0) papel_.columnas("CAMBIO", formateaMonto(cambio));
+    n_.papel.documento(d.coo);
+    if (cambio > 0) n_.papel.columnas("CAMBIO", formateaMonto(cambio));
     if (!texto.empty()) {
-        papel_.separador();
-        papel_.texto(texto);
+        n_.papel.separador();
+        n_.papel.texto(texto);
     }
-    for (const std::string& linea : codigoBarras) papel_.centrado(linea);
-    imprimePie();
+    for (const std::string& linea : codigoBarras) n_.papel.centrado(linea);
+    n_.imprimePie();
 }
 
-void Impresora::anulaCupon(const Cliente* cliente) {
-    puedeImprimir();
-    if (contadores_.abierto) {
-        Documento d = documentoAbierto();
-        d.cifras = cifrasDeAnulacionAbierta(almacen_.articulos(d.id));
+void Comprobantes::anulaCupon(const Cliente* cliente) {
+    n_.exige(Orden::AnulaCupon);
+    if (n_.contadores.abierto) {
+        Documento d = n_.documentoAbierto();
+        d.cifras = cifrasDeAnulacionAbierta(n_.almacen.articulos(d.id));
         d.estado = EstadoDocumento::Anulado;
-        d.anulado = momento_;
-        almacen_.actualiza(d);
-        if (d.tipo == TipoDocumento::Factura) ++contadores_.anulados;
-        contadores_.abierto.reset();
-        contadores_.ultimoDocumento = momento_;
-        almacen_.guarda(contadores_);
-        papel_.documento(d.coo);
-        papel_.separador();
-        if (cliente && !cliente->vacio()) imprimeCliente(*cliente);
-        papel_.centrado(cp1252::fromUtf8(d.tipo == TipoDocumento::Factura ? "*** FACTURA ANULADA ***"
-                                                                          : "*** NOTA DE CRÉDITO ANULADA ***"));
-        papel_.columnas("TOTAL ANULADO", formateaMonto(d.cifras.cancelados));
-        imprimePie();
+        d.anulado = n_.momento;
+        n_.almacen.actualiza(d);
+        if (d.tipo == TipoDocumento::Factura) ++n_.contadores.anulados;
+        n_.contadores.abierto.reset();
+        n_.contadores.ultimoDocumento = n_.momento;
+        n_.papel.documento(d.coo);
+        n_.papel.separador();
+        if (cliente && !cliente->vacio()) n_.imprimeCliente(*cliente);
+        n_.papel.centrado(cp1252::fromUtf8(d.tipo == TipoDocumento::Factura ? "*** FACTURA ANULADA ***"
+                                                                            : "*** NOTA DE CRÉDITO ANULADA ***"));
+        n_.papel.columnas("TOTAL ANULADO", formateaMonto(d.cifras.cancelados));
+        n_.imprimePie();
         return;
     }
     // A closed receipt may be voided only while nothing else was printed after it.
-    const std::optional<Documento> ultimo = almacen_.ultimoDocumento();
+    const std::optional<Documento> ultimo = n_.almacen.ultimoDocumento();
     if (!ultimo) rechaza(Motivo::AnulacionNoInmediata);
     if (ultimo->tipo == TipoDocumento::Anulacion ||
         (ultimo->tipo == TipoDocumento::Factura && ultimo->estado == EstadoDocumento::Anulado))
@@ -469,32 +511,31 @@ void Impresora::anulaCupon(const Cliente* cliente) {
 
     Documento original = *ultimo;
     original.estado = EstadoDocumento::Anulado;
-    original.anulado = momento_;
-    almacen_.actualiza(original);
+    original.anulado = n_.momento;
+    n_.almacen.actualiza(original);
 
     Documento anulacion;
-    anulacion.coo = contadores_.coo = siguienteCoo(contadores_.coo);
+    anulacion.coo = n_.contadores.coo = siguienteCoo(n_.contadores.coo);
     anulacion.tipo = TipoDocumento::Anulacion;
     anulacion.numero = original.numero;
-    anulacion.jornada = contadores_.jornada();
-    anulacion.emitido = anulacion.cerrado = momento_;
+    anulacion.jornada = n_.contadores.jornada();
+    anulacion.emitido = anulacion.cerrado = n_.momento;
     anulacion.estado = EstadoDocumento::Cerrado;
     anulacion.cliente = cliente ? *cliente : original.cliente;
     anulacion.documentoAnulado = original.id;
     anulacion.cifras.cancelados = original.cifras.total;
-    anulacion.id = almacen_.agrega(anulacion);
-    ++contadores_.anulados;
-    contadores_.ultimoDocumento = momento_;
-    almacen_.guarda(contadores_);
+    anulacion.id = n_.almacen.agrega(anulacion);
+    ++n_.contadores.anulados;
+    n_.contadores.ultimoDocumento = n_.momento;
 
-    papel_.documento(anulacion.coo);
+    n_.papel.documento(anulacion.coo);
     imprimeEncabezado(anulacion);
-    papel_.texto("COO ANULADO: " + ceros(original.coo, 6));
-    papel_.columnas("TOTAL ANULADO", formateaMonto(original.cifras.total));
-    imprimePie();
+    n_.papel.texto("COO ANULADO: " + ceros(original.coo, 6));
+    n_.papel.columnas("TOTAL ANULADO", formateaMonto(original.cifras.total));
+    n_.imprimePie();
 }
 
-const Alicuota* Impresora::alicuotaDe(const std::vector<Alicuota>& lista, int indice) const {
+const Alicuota* Comprobantes::alicuotaDe(const std::vector<Alicuota>& lista, int indice) const {
     const auto it = std::find_if(lista.begin(), lista.end(), [&](const Alicuota& a) { return a.indice == indice; });
     return it == lista.end() ? nullptr : &*it;
 }

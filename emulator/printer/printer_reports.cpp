@@ -5,6 +5,8 @@
 //
 // The serial forms print nothing: they write the report's text, the same
 // lines the paper would show but for the COO, to "Retorno.txt".
+#include "emulator/printer/printer_reports.h"
+
 #include <algorithm>
 
 #include "common/cp1252.h"
@@ -12,7 +14,6 @@
 #include "emulator/model/date_forms.h"
 #include "emulator/model/text_rules.h"
 #include "emulator/output/output_files.h"
-#include "emulator/printer/printer.h"
 
 namespace emulador {
 namespace {
@@ -198,53 +199,49 @@ void escribeRetorno(const std::string& directorio, const Papel& hoja) {
 
 }  // namespace
 
-void Impresora::lecturaX() {
-    sinDocumentoAbierto();
-    puedeImprimir();
-    const DatosDia dia = datosDelDia(almacen_, contadores_);
-    const Documento d = nuevoDocumento({.tipo = TipoDocumento::LecturaX, .estado = EstadoDocumento::Cerrado});
-    almacen_.guarda(contadores_);
-    imprimeCabecera(d, "LECTURA X");
-    cuerpoDelDia(papel_, dia);
-    imprimePie();
+void ReportesFiscales::lecturaX() {
+    n_.exige(Orden::LecturaX);
+    const DatosDia dia = datosDelDia(n_.almacen, n_.contadores);
+    const Documento d = n_.nuevoDocumento({.tipo = TipoDocumento::LecturaX, .estado = EstadoDocumento::Cerrado});
+    n_.imprimeCabecera(d, "LECTURA X");
+    cuerpoDelDia(n_.papel, dia);
+    n_.imprimePie();
 }
 
-void Impresora::lecturaXSerial(const std::string& directorio) {
+void ReportesFiscales::lecturaXSerial(const std::string& directorio) {
     Papel hoja;
-    cabeceraSerial(hoja, almacen_.identidad(), "LECTURA X", ahora_);
-    cuerpoDelDia(hoja, datosDelDia(almacen_, contadores_));
+    cabeceraSerial(hoja, n_.almacen.identidad(), "LECTURA X", n_.ahora);
+    cuerpoDelDia(hoja, datosDelDia(n_.almacen, n_.contadores));
     escribeRetorno(directorio, hoja);
 }
 
-void Impresora::lecturaMemoriaFiscal(bool porFecha, std::string_view inicial, std::string_view final) {
+void ReportesFiscales::lecturaMemoriaFiscal(bool porFecha, std::string_view inicial, std::string_view final) {
+    n_.exige(Orden::LecturaMemoriaFiscal);
     const RangoReducciones rango = leeRango(porFecha, inicial, final);
-    sinDocumentoAbierto();
-    puedeImprimir();
-    const Documento d = nuevoDocumento({.tipo = TipoDocumento::LecturaMemoria, .estado = EstadoDocumento::Cerrado});
-    almacen_.guarda(contadores_);
-    imprimeCabecera(d, "LECTURA DE MEMORIA FISCAL");
-    lecturaEnHoja(almacen_, papel_, rango);
-    imprimePie();
+    const Documento d = n_.nuevoDocumento({.tipo = TipoDocumento::LecturaMemoria, .estado = EstadoDocumento::Cerrado});
+    n_.imprimeCabecera(d, "LECTURA DE MEMORIA FISCAL");
+    lecturaEnHoja(n_.almacen, n_.papel, rango);
+    n_.imprimePie();
 }
 
-void Impresora::lecturaMemoriaFiscalSerial(bool porFecha, std::string_view inicial, std::string_view final,
-                                           const std::string& directorio) {
+void ReportesFiscales::lecturaMemoriaFiscalSerial(bool porFecha, std::string_view inicial, std::string_view final,
+                                                  const std::string& directorio) {
     const RangoReducciones rango = leeRango(porFecha, inicial, final);
     Papel hoja;
-    cabeceraSerial(hoja, almacen_.identidad(), "LECTURA DE MEMORIA FISCAL", ahora_);
-    lecturaEnHoja(almacen_, hoja, rango);
+    cabeceraSerial(hoja, n_.almacen.identidad(), "LECTURA DE MEMORIA FISCAL", n_.ahora);
+    lecturaEnHoja(n_.almacen, hoja, rango);
     escribeRetorno(directorio, hoja);
 }
 
-std::optional<Momento> Impresora::ajusteDeReloj(const Momento& pedido) {
+std::optional<Momento> ReportesFiscales::ajusteDeReloj(const Momento& pedido) {
     // The printer's documents and fiscal records never go back in time: not
     // before the last of them, nor before this Z report's own record.
     const std::string texto = comoTexto(pedido);
-    std::string ultimo = contadores_.ultimoDocumento;
-    if (const std::optional<RegistroZ> r = almacen_.ultimaReduccion(); r && r->momento > ultimo) ultimo = r->momento;
+    std::string ultimo = n_.contadores.ultimoDocumento;
+    if (const std::optional<RegistroZ> r = n_.almacen.ultimaReduccion(); r && r->momento > ultimo) ultimo = r->momento;
     if (texto < ultimo) rechaza(Motivo::FechaHoraAnteriores);
     const std::time_t destino = instanteDe(pedido);
-    const std::time_t ahora = instanteDe(ahora_);
+    const std::time_t ahora = instanteDe(n_.ahora);
     if (destino > ahora + kAdelantoMaximo) rechaza(Motivo::RelojIncorrecto);
     if (destino >= ahora) return pedido;
     // A little earlier than now: a time taken when the entry was selected,
@@ -253,61 +250,57 @@ std::optional<Momento> Impresora::ajusteDeReloj(const Momento& pedido) {
     rechaza(Motivo::FechaHoraAnteriores);
 }
 
-void Impresora::reduccionZ(std::string_view fecha, std::string_view hora) {
+void ReportesFiscales::reduccionZ(std::string_view fecha, std::string_view hora) {
+    n_.exige(Orden::ReduccionZ);
     // An empty date or time keeps the clock's own.
     std::optional<Fecha> nuevaFecha;
     std::optional<HoraDelDia> nuevaHora;
     if (!sinBlancos(fecha).empty() && !(nuevaFecha = leeFecha(fecha))) rechaza(Motivo::FechaHoraNoValidas);
     if (!sinBlancos(hora).empty() && !(nuevaHora = leeHora(hora))) rechaza(Motivo::FechaHoraNoValidas);
-    sinDocumentoAbierto();
-    puedeImprimir();
-    const std::optional<std::string> cerrado = almacen_.movimientoUltimaReduccion();
-    if (cerrado && *cerrado >= momento_.substr(0, 10) && contadores_.fechaMovimiento.empty())
-        rechaza(Motivo::BloqueoPorReduccion);
-    if (contadores_.reducciones >= kCapacidadMemoriaFiscal) rechaza(Motivo::MemoriaFiscalLlena);
+    if (n_.contadores.reducciones >= kCapacidadMemoriaFiscal) rechaza(Motivo::MemoriaFiscalLlena);
     std::optional<Momento> reloj;
     if (nuevaFecha || nuevaHora) {
-        Momento m = ahora_;
+        Momento m = n_.ahora;
         if (nuevaFecha) m.anio = nuevaFecha->anio, m.mes = nuevaFecha->mes, m.dia = nuevaFecha->dia;
         if (nuevaHora) m.hora = nuevaHora->hora, m.minuto = nuevaHora->minuto, m.segundo = nuevaHora->segundo;
         reloj = ajusteDeReloj(m);
     }
 
-    DatosDia dia = datosDelDia(almacen_, contadores_);
-    const Documento d = nuevoDocumento(
-        {.tipo = TipoDocumento::ReduccionZ, .numero = contadores_.reducciones + 1, .estado = EstadoDocumento::Cerrado});
-    if (dia.fechaMovimiento.empty()) dia.fechaMovimiento = momento_.substr(0, 10);
-    dia.cooInicial = almacen_.primerCoo(d.jornada).value_or(d.coo);
+    DatosDia dia = datosDelDia(n_.almacen, n_.contadores);
+    const Documento d = n_.nuevoDocumento({.tipo = TipoDocumento::ReduccionZ,
+                                           .numero = n_.contadores.reducciones + 1,
+                                           .estado = EstadoDocumento::Cerrado});
+    if (dia.fechaMovimiento.empty()) dia.fechaMovimiento = n_.momento.substr(0, 10);
+    dia.cooInicial = n_.almacen.primerCoo(d.jornada).value_or(d.coo);
     RegistroZ r;
     r.z = d.numero;
-    r.momento = momento_;
+    r.momento = n_.momento;
     r.fechaMovimiento = dia.fechaMovimiento;
     r.cooInicial = dia.cooInicial;
     r.cooFinal = d.coo;
-    r.ultimaFactura = contadores_.facturas;
-    r.ultimaNota = contadores_.notasCredito;
-    r.granTotal = contadores_.granTotal;
-    r.granTotalNotas = contadores_.granTotalNotas;
+    r.ultimaFactura = n_.contadores.facturas;
+    r.ultimaNota = n_.contadores.notasCredito;
+    r.granTotal = n_.contadores.granTotal;
+    r.granTotalNotas = n_.contadores.granTotalNotas;
     r.alicuotas = dia.alicuotas;
     r.formasPago = dia.formas;
     r.totales = dia.totales;
-    almacen_.agrega(r);
+    n_.almacen.agrega(r);
 
-    ++contadores_.reducciones;
-    contadores_.fechaMovimiento.clear();
-    if (reloj) contadores_.desfaseReloj += static_cast<int64_t>(instanteDe(*reloj) - instanteDe(ahora_));
-    almacen_.guarda(contadores_);
+    ++n_.contadores.reducciones;
+    n_.contadores.fechaMovimiento.clear();
+    if (reloj) n_.contadores.desfaseReloj += static_cast<int64_t>(instanteDe(*reloj) - instanteDe(n_.ahora));
 
-    cerroElDia_ = true;
+    n_.cerroElDia = true;
 
-    imprimeCabecera(d, "REPORTE Z");
-    papel_.columnas(u("REPORTE Z Nº"), ceros(r.z, 4));
-    cuerpoDelDia(papel_, dia);
+    n_.imprimeCabecera(d, "REPORTE Z");
+    n_.papel.columnas(u("REPORTE Z Nº"), ceros(r.z, 4));
+    cuerpoDelDia(n_.papel, dia);
     if (reloj) {
-        papel_.separador();
-        papel_.columnas("RELOJ AJUSTADO", fechaImpresa(*reloj) + " " + horaImpresa(*reloj));
+        n_.papel.separador();
+        n_.papel.columnas("RELOJ AJUSTADO", fechaImpresa(*reloj) + " " + horaImpresa(*reloj));
     }
-    imprimePie();
+    n_.imprimePie();
 }
 
 }  // namespace emulador

@@ -7,8 +7,8 @@
 #include "emulator/model/clock.h"
 #include "emulator/model/settings.h"
 #include "emulator/output/paper.h"
+#include "emulator/printer/core.h"
 #include "emulator/printer/paper_roll.h"
-#include "emulator/printer/printer.h"
 #include "emulator/store/store.h"
 
 namespace emulador::siembra {

@@ -293,10 +293,20 @@ BEGIN
 END;
 )sql";
 
+// Version 4: the day's documents are found by their day and kind alone.
+// With their estado in the index, every command that moved a document on
+// (subtotalled, closed, voided) rewrote a page of the index as well as the
+// document's own; the estado is read from the document, a few rows a day.
+constexpr const char* kVersion4 = R"sql(
+DROP INDEX documento_jornada;
+CREATE INDEX documento_jornada ON documento (jornada, tipo);
+)sql";
+
 const std::vector<Migracion>& migraciones() {
     static const std::vector<Migracion> lista = {
         {1, kVersion2},
         {2, kVersion3},
+        {3, kVersion4},
     };
     return lista;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "common/cp1252.h"
@@ -64,6 +65,7 @@ class Sentencia {
         verifica(sqlite3_bind_int64(s_, ++enlace_, valor));
         return *this;
     }
+    Sentencia& con(bool valor) { return con(int64_t{valor}); }
     Sentencia& con(const std::string& textoCp1252) {
         const std::string utf8 = cp1252::toUtf8(textoCp1252);
         verifica(sqlite3_bind_text(s_, ++enlace_, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
@@ -459,26 +461,29 @@ Contadores Almacen::contadores() {
     return c;
 }
 
+namespace {
+
+// The counters in the order of their columns below: one list to write them
+// and to tell whether they changed.
+auto columnas(const Contadores& c) {
+    return std::tie(c.coo, c.facturas, c.notasCredito, c.anulados, c.reducciones, c.granTotal, c.granTotalNotas,
+                    c.ventaUnaLinea, c.desfaseReloj, c.ultimoDocumento, c.fechaMovimiento, c.abierto, c.ultimoFiscal,
+                    c.noFiscalAbierto);
+}
+
+}  // namespace
+
 void Almacen::guarda(const Contadores& c) {
-    Sentencia(*db_,
-              "UPDATE contadores SET coo = ?, facturas = ?, notas_credito = ?, anulados = ?, reducciones = ?, "
-              "gran_total = ?, gran_total_notas = ?, venta_una_linea = ?, desfase_reloj = ?, ultimo_documento = ?, "
-              "fecha_movimiento = ?, documento_abierto = ?, ultimo_fiscal = ?, no_fiscal_abierto = ? WHERE id = 1")
-        .con(c.coo)
-        .con(c.facturas)
-        .con(c.notasCredito)
-        .con(c.anulados)
-        .con(c.reducciones)
-        .con(c.granTotal)
-        .con(c.granTotalNotas)
-        .con(int64_t{c.ventaUnaLinea})
-        .con(c.desfaseReloj)
-        .con(c.ultimoDocumento)
-        .con(c.fechaMovimiento)
-        .con(c.abierto)
-        .con(c.ultimoFiscal)
-        .con(c.noFiscalAbierto)
-        .ejecuta();
+    Sentencia s(*db_,
+                "UPDATE contadores SET coo = ?, facturas = ?, notas_credito = ?, anulados = ?, reducciones = ?, "
+                "gran_total = ?, gran_total_notas = ?, venta_una_linea = ?, desfase_reloj = ?, ultimo_documento = ?, "
+                "fecha_movimiento = ?, documento_abierto = ?, ultimo_fiscal = ?, no_fiscal_abierto = ? WHERE id = 1");
+    std::apply([&](const auto&... valor) { (s.con(valor), ...); }, columnas(c));
+    s.ejecuta();
+}
+
+void Almacen::guarda(const Contadores& c, const Contadores& leidos) {
+    if (columnas(c) != columnas(leidos)) guarda(c);
 }
 
 std::vector<Alicuota> Almacen::alicuotas() {

@@ -103,6 +103,9 @@ class Almacen {
     Identidad identidad();
     Contadores contadores();
     void guarda(const Contadores& contadores);
+    // The same, written only when they differ from `leidos`, what the
+    // command read: a command that moves no counter writes no page for them.
+    void guarda(const Contadores& contadores, const Contadores& leidos);
 
     std::vector<Alicuota> alicuotas();
     void agrega(const Alicuota& alicuota);

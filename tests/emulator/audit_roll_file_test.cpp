@@ -67,6 +67,33 @@ TEST_F(EmuladorArchivoCinta, Crc32DeReferencia) {
     EXPECT_EQ(crc32(0, ""), 0u);
 }
 
+// A download written before the checksum came from zlib: the same bytes are
+// written today and still verify, so files already kept stay readable.
+TEST_F(EmuladorArchivoCinta, UnaDescargaDeAntesSigueVerificando) {
+    const std::string deAntes =
+        "FISCALVE32 ROLLO DE AUDITORIA 1\nSERIAL 1FC1300001\nSERIAL_MEMORIA MF1FC1300001\nUSUARIO 1\n"
+        "SELECCION TODO\nGENERADO 2024-03-05 09:05:07\n"
+        "L\t1\t000001\t2024-03-05 09:05:07\t          EMULADOR DE IMPRESORA FISCAL\n"
+        "L\t2\t000001\t2024-03-05 09:05:07\tRAZ\xD3N SOCIAL: Nombre Apellido\n"
+        "L\t3\t000002\t2024-03-05 09:06:10\tTOTAL                                    Bs 3,64\n"
+        "FIN 3 4590fff7\n";
+    const std::string ruta = dir_ + "antes.mfd";
+    escribe(ruta, deAntes);
+    EXPECT_EQ(relee(ruta), 3);
+
+    const std::string hoy = dir_ + "hoy.mfd";
+    {
+        ArchivoNuevo archivo(hoy);
+        EscritorCinta escritor(archivo, cabecera_);
+        escritor.linea({1, 1, "2024-03-05 09:05:07", "          EMULADOR DE IMPRESORA FISCAL"});
+        escritor.linea({2, 1, "2024-03-05 09:05:07", "RAZ\xD3N SOCIAL: Nombre Apellido"});
+        escritor.linea({3, 2, "2024-03-05 09:06:10", "TOTAL                                    Bs 3,64"});
+        escritor.termina();
+        ASSERT_TRUE(archivo.confirma());
+    }
+    EXPECT_EQ(lee(hoy), deAntes);
+}
+
 TEST_F(EmuladorArchivoCinta, LoEscritoSeLeeIgual) {
     const std::string ruta = descarga(25);
     const std::string contenido = lee(ruta);

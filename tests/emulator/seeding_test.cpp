@@ -29,6 +29,23 @@ class EmuladorSiembra : public ImpresoraDePrueba {
     }
 };
 
+// The fiscal memory holds 4000 Z records: with the last one written the day
+// still sells, and its Z report is refused (51) until nothing is lost.
+TEST_F(EmuladorSiembra, LaMemoriaFiscalLlenaNoTomaOtraReduccion) {
+    ASSERT_NO_THROW(emulador::siembra::reducciones(directorio(), 4000));
+    EXPECT_EQ(consulta(FiscalVE_NumeroReducciones, 4), "4000");
+    EXPECT_EQ(consulta(FiscalVE_ReducionesRestantesMFD, 4), "0000");
+    ASSERT_TRUE(recibo());
+    EXPECT_EQ(FiscalVE_ReduccionZ("", ""), 1);
+    const Estado e = ultimoEstado();
+    EXPECT_EQ(e.ack, 21);
+    EXPECT_EQ(e.st3, 51);
+    EXPECT_EQ(e.st2 & 0x41, 0x41);  // not done; fiscal memory full
+    EXPECT_EQ(consulta(FiscalVE_NumeroReducciones, 4), "4000");
+    EXPECT_EQ(valorSql("SELECT count(*) FROM memoria_fiscal"), "4000");
+    EXPECT_TRUE(acepta(FiscalVE_LecturaX()));
+}
+
 TEST_F(EmuladorSiembra, DiezAniosDeReduccionesSeLeen) {
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(acepta(FiscalVE_ReduccionZ(nullptr, nullptr)));
