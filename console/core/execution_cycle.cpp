@@ -286,7 +286,7 @@ std::optional<RegistroLlamada> llamarFuncion(const FiscalVE32& api, std::string_
     if (*r.retorno != 1) r.mensaje = MensajeRetorno(*r.retorno);
     if (estados == 4) {
         r.estado = estado;
-    } else if (leerEstado && *r.retorno == 1) {
+    } else if (leerEstado) {
         EstadoImpresora tras{};
         r.retornoEstado =
             llamar(interlocutor, r, [&] { return api.RetornoImpresoraMFD(&tras[0], &tras[1], &tras[2], &tras[3]); });
