@@ -63,14 +63,23 @@ TEST_F(EmuladorNuevaImpresora, LosArchivosApartadosDejanPasoAUnaImpresoraNueva) 
     }
 }
 
-TEST_F(EmuladorNuevaImpresora, OtroProcesoEmpiezaLaImpresoraNuevaEnSuProximaLlamada) {
+// Two points of sale drive the printer when its files are moved aside: the
+// other one starts the new printer at its next call and sells on it; this
+// one, at its next call, lets its store go and finds that new printer.
+TEST_F(EmuladorNuevaImpresora, CadaProcesoPasaALaImpresoraNuevaEnSuProximaLlamada) {
     Turnos puntoDeVenta(temporal_.ruta() + "turnos/", "nueva");
     ASSERT_TRUE(puntoDeVenta.listo(1));
+    ASSERT_TRUE(recibo());
+    ASSERT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000002");
     apartaArchivos();
     puntoDeVenta.sigue(1);
     EXPECT_EQ(puntoDeVenta.fin(), 0) << "see the helper's line above";
-    EXPECT_EQ(valorSql(kRecibosCerrados), "1");
-    EXPECT_EQ(enElRespaldo(kRecibosCerrados), "1");
+    EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000001");
+    ASSERT_TRUE(recibo());
+    EXPECT_EQ(valorSql(kRecibosCerrados), "2");
+    EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(papelIgualALaCinta());
+    EXPECT_EQ(enElRespaldo(kRecibosCerrados), "2");
     EXPECT_EQ(enElRespaldo("PRAGMA integrity_check"), "ok");
 }
 
