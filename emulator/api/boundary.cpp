@@ -107,8 +107,8 @@ int32_t sinEmulador(const std::string& puerta) {
 }
 
 // Forgets the store of this process: its journal first copied into the
-// database. A store opened by another process (this one's parent) is left as
-// it is, never closed here.
+// database, unless that was moved aside. A store opened by another process
+// (this one's parent) is left as it is, never closed here.
 void cierraAlmacen(Biblioteca& b) {
     if (!b.almacen) return;
     if (b.proceso != ::getpid()) {
