@@ -12,7 +12,7 @@
 namespace atomic_file {
 namespace {
 
-constexpr std::size_t kBuffer = 64 * 1024;
+constexpr std::size_t kBuffer = std::size_t{64} * 1024;
 
 bool onlyDigits(std::string_view text) {
     if (text.empty() || text.size() > 18) return false;

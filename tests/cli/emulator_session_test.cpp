@@ -134,6 +134,7 @@ TEST_F(EmuladorSesion, VariosProcesosGrabanLineasEnteras) {
     constexpr int kProcesos = 3, kRecibos = 4;
     ASSERT_EQ(configura("Sesion=" + sesion()), 1);
     std::vector<pid_t> procesos;
+    procesos.reserve(kProcesos);
     for (int i = 0; i < kProcesos; ++i) procesos.push_back(lanza(std::to_string(kRecibos)));
     for (const pid_t p : procesos) {
         ASSERT_GT(p, 0);

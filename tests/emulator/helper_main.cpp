@@ -142,7 +142,7 @@ bool turno(const std::string& directorio, int n) {
 std::string numeroCupon() {
     std::string cupon(7, ' ');
     if (FiscalVE_NumeroCupon(cupon.data()) != 1) return "?";
-    return cupon.c_str();
+    return cupon.substr(0, cupon.find('\0'));
 }
 
 int interruptor(const std::string& directorio) {
