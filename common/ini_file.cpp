@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -17,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/ini_codificacion.h"
 #include "common/test_hooks.h"
+#include "common/unique_fd.h"
 
 namespace ini {
 namespace {
@@ -191,18 +192,17 @@ std::string editar(const std::string& contenido, std::string_view seccion, std::
 // writer would block an ordinary open for ever; a device may act on being
 // opened) is refused before it is opened, and again after, should it have
 // been swapped in between.
-int abrirRegular(const std::string& ruta, int modo) {
+UniqueFd abrirRegular(const std::string& ruta, int modo) {
     struct stat st {};
     if (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = EINVAL;
-        return -1;
+        return UniqueFd();
     }
-    const int fd = ::open(ruta.c_str(), modo | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    UniqueFd fd(::open(ruta.c_str(), modo | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return fd;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         errno = EINVAL;
-        return -1;
+        return UniqueFd();
     }
     return fd;
 }
@@ -212,22 +212,21 @@ enum class Lectura { Leido, NoExiste, NoEsArchivo, Ilegible, Fallo };
 Lectura leerArchivo(const std::string& ruta, std::string& contenido, struct stat* info) {
     if (::stat(ruta.c_str(), info) != 0) return errno == ENOENT ? Lectura::NoExiste : Lectura::Fallo;
     if (!S_ISREG(info->st_mode)) return Lectura::NoEsArchivo;
-    const int fd = abrirRegular(ruta, O_RDONLY);
-    if (fd < 0) return errno == ENOENT ? Lectura::NoExiste : errno == EINVAL ? Lectura::NoEsArchivo : Lectura::Ilegible;
-    ::fstat(fd, info);
+    const UniqueFd fd = abrirRegular(ruta, O_RDONLY);
+    if (!fd.valid())
+        return errno == ENOENT ? Lectura::NoExiste : errno == EINVAL ? Lectura::NoEsArchivo : Lectura::Ilegible;
+    ::fstat(fd.get(), info);
     contenido.clear();
     char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return Lectura::Ilegible;
         }
         contenido.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return Lectura::Leido;
 }
 
@@ -287,19 +286,15 @@ class Candado {
             bool sobreElArchivo = false;
             fd_ = abrir(destino, exclusivo, sobreElArchivo);
             // Neither a lock file nor the file: there is nothing to keep apart.
-            if (fd_ < 0) return;
+            if (!fd_.valid()) return;
             if (!esperar(exclusivo ? LOCK_EX : LOCK_SH, limite)) {
                 tomado_ = false;
                 return;
             }
             // A rename while we waited leaves our lock on a file that is gone.
-            if (!sobreElArchivo || mismoArchivo(fd_, destino)) return;
-            ::close(fd_);
-            fd_ = -1;
+            if (!sobreElArchivo || mismoArchivo(fd_.get(), destino)) return;
+            fd_.close();
         }
-    }
-    ~Candado() {
-        if (fd_ >= 0) ::close(fd_);
     }
     Candado(const Candado&) = delete;
     Candado& operator=(const Candado&) = delete;
@@ -307,32 +302,29 @@ class Candado {
     bool tomado() const { return tomado_; }
 
   private:
-    static int abrir(const std::string& destino, bool exclusivo, bool& sobreElArchivo) {
+    static UniqueFd abrir(const std::string& destino, bool exclusivo, bool& sobreElArchivo) {
         const std::string ruta = destino + ".lock";
-        int fd = -1;
+        UniqueFd fd;
         if (exclusivo) fd = abrirCandado(ruta, O_RDWR | O_CREAT);
-        if (fd < 0) fd = abrirCandado(ruta, O_RDONLY);
-        if (fd >= 0) return fd;
+        if (!fd.valid()) fd = abrirCandado(ruta, O_RDONLY);
+        if (fd.valid()) return fd;
         sobreElArchivo = true;
         return abrirRegular(destino, O_RDONLY);
     }
 
     // Never through a link, so that a link planted under this name cannot
     // make a writer create a file elsewhere.
-    static int abrirCandado(const std::string& ruta, int modo) {
-        const int fd = ::open(ruta.c_str(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    static UniqueFd abrirCandado(const std::string& ruta, int modo) {
+        UniqueFd fd(::open(ruta.c_str(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            return -1;
-        }
+        if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) return UniqueFd();
         return fd;
     }
 
     bool esperar(int modo, std::chrono::steady_clock::time_point limite) const {
         auto pausa = 1ms;
         for (;;) {
-            if (::flock(fd_, modo | LOCK_NB) == 0) return true;
+            if (::flock(fd_.get(), modo | LOCK_NB) == 0) return true;
             // A file system without locks: go on as before there were any.
             if (errno != EWOULDBLOCK && errno != EINTR) return true;
             if (std::chrono::steady_clock::now() >= limite) return false;
@@ -341,41 +333,9 @@ class Candado {
         }
     }
 
-    int fd_ = -1;
+    UniqueFd fd_;
     bool tomado_ = true;
 };
-
-bool escribirTodo(int fd, const std::string& datos) {
-    std::size_t hecho = 0;
-    while (hecho < datos.size()) {
-        const ssize_t n = ::write(fd, datos.data() + hecho, datos.size() - hecho);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        hecho += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Opens a new file beside the destination; created with mode 0666 so that
-// the umask decides a new file's permissions as for any other file.
-int crearTemporal(const std::string& destino, std::string& ruta) {
-    static std::atomic<unsigned> contador{0};
-    for (int intento = 0; intento < 100; ++intento) {
-        ruta = destino + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(contador++);
-        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-void sincronizarDirectorio(const std::string& directorio) {
-    const int fd = ::open(directorio.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // The errors of a directory that takes no new name, or of a file that cannot
 // be renamed over (a mount point): the file itself may still be writable.
@@ -385,37 +345,34 @@ bool directorioRechaza(int error) {
 
 enum class Reemplazo { Hecho, DirectorioRechaza, Fallo };
 
-Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& directorio, const std::string& nuevo,
-                                 const struct stat* anterior) {
-    std::string temporal;
-    const int fd = crearTemporal(destino, temporal);
-    if (fd < 0) return directorioRechaza(errno) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
-    bool bien = true;
+// Durable: a configuration saved is there after a power cut. A new file is
+// created with mode 0666 so that the umask decides its permissions as for
+// any other file; a replaced one keeps its own, and its owner when an
+// administrator edits a user's file.
+Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& nuevo, const struct stat* anterior) {
+    using atomic_file::Writer;
+    Writer escritor(destino, atomic_file::Durability::Synced, 0666);
+    if (!escritor.isOpen())
+        return directorioRechaza(escritor.error()) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
     if (anterior) {
-        bien = ::fchmod(fd, anterior->st_mode & 07777) == 0;
-        // Keeps the owner when an administrator edits a user's file; allowed to fail.
-        if (::fchown(fd, anterior->st_uid, anterior->st_gid) != 0) errno = 0;
+        if (::fchmod(escritor.fd(), anterior->st_mode & 07777) != 0) return Reemplazo::Fallo;
+        if (::fchown(escritor.fd(), anterior->st_uid, anterior->st_gid) != 0) errno = 0;  // allowed to fail
     }
-    bien = bien && escribirTodo(fd, nuevo) && ::fsync(fd) == 0;
-    bien = ::close(fd) == 0 && bien;
-    if (bien && ganchoAntesDeRenombrar()) ganchoAntesDeRenombrar()(temporal);
-    if (bien && ::rename(temporal.c_str(), destino.c_str()) == 0) {
-        sincronizarDirectorio(directorio.empty() ? "." : directorio);
-        return Reemplazo::Hecho;
-    }
-    const int error = errno;
-    ::unlink(temporal.c_str());
-    return bien && directorioRechaza(error) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
+    escritor.write(nuevo);
+    if (escritor.commit(ganchoAntesDeRenombrar())) return Reemplazo::Hecho;
+    return escritor.failure() == Writer::Failure::Rename && directorioRechaza(escritor.error())
+               ? Reemplazo::DirectorioRechaza
+               : Reemplazo::Fallo;
 }
 
 // Not atomic: a crash in the middle leaves the file half written, as Windows
 // leaves it. Only where the atomic way is closed.
 bool escribirEnSuLugar(const std::string& destino, const std::string& nuevo) {
-    const int fd = abrirRegular(destino, O_WRONLY);
-    if (fd < 0) return false;
-    bool bien = escribirTodo(fd, nuevo) && ::ftruncate(fd, static_cast<off_t>(nuevo.size())) == 0 && ::fsync(fd) == 0;
-    bien = ::close(fd) == 0 && bien;
-    return bien;
+    UniqueFd fd = abrirRegular(destino, O_WRONLY);
+    if (!fd.valid()) return false;
+    const bool bien = atomic_file::writeAll(fd.get(), nuevo) &&
+                      ::ftruncate(fd.get(), static_cast<off_t>(nuevo.size())) == 0 && ::fsync(fd.get()) == 0;
+    return fd.close() && bien;
 }
 
 }  // namespace
@@ -496,7 +453,7 @@ void writeString(const std::string& path, std::string_view section, std::string_
     const std::string nuevo = codificar(texto);
     if (existe && nuevo == contenido) return;
 
-    switch (reemplazarAtomicamente(destino, directorio, nuevo, existe ? &info : nullptr)) {
+    switch (reemplazarAtomicamente(destino, nuevo, existe ? &info : nullptr)) {
         case Reemplazo::Hecho:
             return;
         case Reemplazo::DirectorioRechaza:

@@ -13,6 +13,7 @@
 #include "common/console_error.h"
 #include "common/cp1252.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/unique_fd.h"
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
 #include "console/core/integer_conversion.h"
@@ -33,20 +34,6 @@ bool tomaEntero(const Entrada& e, int slot) {
     return false;
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // The return file as the serial readings read it: only a file (not a
 // directory) that exists; opened without blocking, so a pipe or a device in
 // its place cannot hang the console.
@@ -57,7 +44,7 @@ void leerArchivoRetorno(const QString& ruta, RegistroLlamada& r) {
         r.lectura = L::SinArchivo;
         return;
     }
-    Descriptor fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const UniqueFd fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         r.lectura = L::NoSeAbre;
         return;
@@ -299,7 +286,7 @@ std::optional<RegistroLlamada> llamarFuncion(const FiscalVE32& api, std::string_
     if (*r.retorno != 1) r.mensaje = MensajeRetorno(*r.retorno);
     if (estados == 4) {
         r.estado = estado;
-    } else if (leerEstado && *r.retorno == 1) {
+    } else if (leerEstado) {
         EstadoImpresora tras{};
         r.retornoEstado =
             llamar(interlocutor, r, [&] { return api.RetornoImpresoraMFD(&tras[0], &tras[1], &tras[2], &tras[3]); });

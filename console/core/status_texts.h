@@ -1,5 +1,7 @@
 // Texts of the status panel: the captions of the sixteen status-bit labels and
-// the words for each extended status code.
+// the words for each extended status code, read from the printer's one table
+// of texts (common/printer_texts.h) that the emulated printer words its
+// status with too.
 #pragma once
 
 #include <QString>
@@ -7,10 +9,9 @@
 #include <optional>
 #include <span>
 
-struct TextoSt3 {
-    int32_t codigo;
-    const char* texto;  // UTF-8
-};
+#include "common/printer_texts.h"
+
+using TextoSt3 = textos::TextoCodigo;
 
 std::span<const TextoSt3> textosSt3();
 
@@ -18,5 +19,5 @@ std::span<const TextoSt3> textosSt3();
 std::optional<QString> textoSt3(int32_t codigo);
 
 // Captions of the bit labels, indexed by bit (0 = weight 1 .. 7 = weight 128).
-extern const char* const kCaptionsSt1[8];
-extern const char* const kCaptionsSt2[8];
+inline constexpr const auto& kCaptionsSt1 = textos::kBitsSt1;
+inline constexpr const auto& kCaptionsSt2 = textos::kBitsSt2;

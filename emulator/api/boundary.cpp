@@ -18,6 +18,7 @@
 #include "emulator/model/settings.h"
 #include "emulator/model/text_rules.h"
 #include "emulator/output/output_files.h"
+#include "emulator/output/session_file.h"
 #include "emulator/printer/paper_roll.h"
 #include "emulator/store/store.h"
 
@@ -28,7 +29,9 @@ struct Biblioteca {
     std::mutex mutex;
     std::optional<Configuracion> configuracion;
     std::unique_ptr<Almacen> almacen;
-    pid_t proceso = 0;  // the process that opened almacen
+    pid_t proceso = 0;         // the process that opened almacen
+    std::string rutaAlmacen;   // its FISCALVE32.db
+    FileStamp archivoAlmacen;  // that file as almacen opened it
     bool extendido = false;
     Estado ultimo;
 };
@@ -50,13 +53,22 @@ void despuesDeBifurcar() {
     if (Biblioteca* b = instancia.load()) b->mutex.unlock();
 }
 
+// The store's file is no longer at its place: moved aside (a new printer
+// asked for from the console) or replaced. Nothing more is written into it
+// from here: SQLite, closing it, neither copies its journal into it nor
+// removes the -wal and -shm by their names, which may by now be another
+// printer's.
+bool almacenMovido(const Biblioteca& b) {
+    return !stampOf(b.rutaAlmacen).sameFile(b.archivoAlmacen);
+}
+
 // At the process's exit the journal goes into the database, so the printer's
 // memory is whole in FISCALVE32.db; nothing else is torn down, since other
 // libraries' destructors may still call.
 void alSalir() {
     Biblioteca* b = instancia.load();
     if (!b || !b->mutex.try_lock()) return;
-    if (b->almacen && b->proceso == ::getpid()) b->almacen->puntoDeControl();
+    if (b->almacen && b->proceso == ::getpid() && !almacenMovido(*b)) b->almacen->puntoDeControl();
     b->mutex.unlock();
 }
 
@@ -95,23 +107,30 @@ int32_t sinEmulador(const std::string& puerta) {
 }
 
 // Forgets the store of this process: its journal first copied into the
-// database. A store opened by another process (this one's parent) is left as
-// it is, never closed here.
+// database, unless that was moved aside. A store opened by another process
+// (this one's parent) is left as it is, never closed here.
 void cierraAlmacen(Biblioteca& b) {
     if (!b.almacen) return;
     if (b.proceso != ::getpid()) {
         (void)b.almacen.release();
         return;
     }
-    b.almacen->puntoDeControl();
+    if (!almacenMovido(b)) b.almacen->puntoDeControl();
     b.almacen.reset();
 }
 
+// The configuration, read at the first call and at every reload, with its
+// section "Emulador" read again whenever the file changed since; and the
+// store let go when its file is no longer the one it opened, so that the
+// call goes to the printer that is there now. One stat() each, every call.
 const Configuracion& configuracion(Biblioteca& b) {
     if (!b.configuracion || !b.configuracion->encontrada) {
         b.configuracion = leeConfiguracion();
         cierraAlmacen(b);
+    } else if (cambioElArchivo(*b.configuracion)) {
+        releeEmulador(*b.configuracion);
     }
+    if (b.almacen && b.proceso == ::getpid() && almacenMovido(b)) cierraAlmacen(b);
     return *b.configuracion;
 }
 
@@ -139,6 +158,8 @@ Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* 
     IdentidadInicial inicial = config.identidad;
     inicial.identidad.instalada = comoTexto(relojImpresora(config.fallas.desfaseReloj));
     auto almacen = std::make_unique<Almacen>(config.directorio, inicial);
+    b.rutaAlmacen = config.directorio + Almacen::kArchivo;
+    b.archivoAlmacen = stampOf(b.rutaAlmacen);
     if (almacen->intentaComenzar()) {
         try {
             ajustaPapel(*almacen, config.directorio, Revision::Completa);
@@ -167,10 +188,21 @@ void comienzaOrden(Almacen& almacen, const std::string& directorio) {
     }
 }
 
+// Writes the answers into the caller's buffers; answers what was written,
+// each cut to its buffer.
+std::vector<std::string> responde(const std::vector<Salida>& salidas, const std::vector<std::string>& respuestas) {
+    std::vector<std::string> escritas;
+    for (std::size_t i = 0; i < salidas.size() && i < respuestas.size(); ++i) {
+        escribeRespuesta(salidas[i].buffer, salidas[i].ancho, respuestas[i]);
+        escritas.push_back(respuestas[i].substr(0, salidas[i].ancho));
+    }
+    return escritas;
+}
+
 // A call that reads or changes the printer's memory.
 int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char* funcion,
                          const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
-                         const std::vector<Salida>& salidas) {
+                         const std::vector<Salida>& salidas, std::vector<std::string>& escritas) {
     const bool orden = clase == Clase::Orden;
     Contexto contexto;
     Estado estado;
@@ -252,10 +284,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
     }
     b.ultimo = estado;
     const bool conRespuesta = retorno == 1 && estado.ack == kAck;
-    if (conRespuesta) {
-        for (std::size_t i = 0; i < salidas.size() && i < contexto.respuestas.size(); ++i)
-            escribeRespuesta(salidas[i].buffer, salidas[i].ancho, contexto.respuestas[i]);
-    }
+    if (conRespuesta) escritas = responde(salidas, contexto.respuestas);
     registra(config, lineaDeLlamada(funcion, argumentos, retorno, &estado,
                                     conRespuesta ? contexto.respuestas : std::vector<std::string>{}));
     return retorno;
@@ -269,18 +298,18 @@ void escribeRespuesta(char* buffer, std::size_t ancho, const std::string& respue
     buffer[n] = '\0';
 }
 
-int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
-                const std::vector<Salida>& salidas) {
-    Biblioteca& b = biblioteca();
-    std::lock_guard<std::mutex> lock(b.mutex);
+namespace {
+
+// One call, served: what the frame does for every function but the reload.
+int32_t sirve(Biblioteca& b, const char* funcion, const std::vector<Argumento>& argumentos, Clase clase,
+              const Operacion& operacion, const std::vector<Salida>& salidas, std::vector<std::string>& escritas) {
     try {
         if (clase == Clase::Libreria) {
             Contexto contexto;
             for (const Salida& s : salidas)
                 if (!s.buffer) return -2;
             operacion(contexto);
-            for (std::size_t i = 0; i < salidas.size() && i < contexto.respuestas.size(); ++i)
-                escribeRespuesta(salidas[i].buffer, salidas[i].ancho, contexto.respuestas[i]);
+            escritas = responde(salidas, contexto.respuestas);
             if (b.configuracion)
                 registra(*b.configuracion, lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas));
             return 1;
@@ -310,7 +339,7 @@ int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, C
         }
         // The printer's answers go to files in that directory; it is never made up.
         if (!esDirectorio(config.directorio)) return -8;
-        return atiendeImpresora(b, config, funcion, argumentos, clase, operacion, salidas);
+        return atiendeImpresora(b, config, funcion, argumentos, clase, operacion, salidas, escritas);
     } catch (const std::exception& e) {
         if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion, e.what()));
         return -1;
@@ -319,24 +348,120 @@ int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, C
     }
 }
 
-int32_t recarga() {
+int64_t ahoraMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A call as the session file keeps it: the arguments in the order of the
+// list of the 83 functions, each buffer n+1 bytes as the console makes it
+// (blanks, and what the printer wrote over them): the caller's own bytes
+// never reach the file.
+LlamadaServida servida(const char* funcion, const std::vector<Argumento>& argumentos,
+                       const std::vector<std::string>& escritas) {
+    using C = ArgumentoServido::Clase;
+    LlamadaServida l;
+    l.funcion = funcion;
+    const firmas::Firma* firma = firmas::buscar(funcion);
+    if (!firma) return l;
+    std::size_t siguiente = 0;
+    auto toma = [&]() -> const Argumento* {
+        return siguiente < argumentos.size() ? &argumentos[siguiente++] : nullptr;
+    };
+    for (const firmas::Parametro& p : firma->parametros()) {
+        ArgumentoServido a{C::Nulo, {}, 0, 0};
+        switch (p.tipo) {
+            case firmas::Tipo::Texto:
+                if (const Argumento* dado = toma(); dado && dado->texto) a = {C::Texto, dado->texto, 0, 0};
+                break;
+            case firmas::Tipo::Entero:
+                if (const Argumento* dado = toma()) a = {C::Entero, {}, dado->entero, 0};
+                break;
+            case firmas::Tipo::Buffer: {
+                if (siguiente < argumentos.size() && argumentos[siguiente].tipo == Argumento::Tipo::Salida) ++siguiente;
+                const auto ancho = static_cast<std::size_t>(p.ancho);
+                a = {C::Buffer, {}, 0, ancho};
+                std::string buffer(ancho + 1, ' ');
+                if (l.respuestas.size() < escritas.size()) {
+                    const std::string& escrita = escritas[l.respuestas.size()];
+                    buffer.replace(0, escrita.size(), escrita);
+                    buffer[escrita.size()] = '\0';
+                }
+                l.respuestas.push_back(std::move(buffer));
+                break;
+            }
+            case firmas::Tipo::Estado:
+                a = {C::Estado, {}, 0, 0};
+                break;
+        }
+        l.argumentos.push_back(std::move(a));
+    }
+    return l;
+}
+
+// With "Sesion" set, the call is appended to that file. The status calls are
+// not: every record already carries the status that the next one would hand
+// out; nor is the version, the library's own, answered before any
+// configuration is read. A file that cannot be written leaves the call as
+// it was, with a line in the log.
+void grabaEnSesion(Biblioteca& b, const char* funcion, const std::vector<Argumento>& argumentos,
+                   const std::vector<std::string>& escritas, int32_t retorno, int64_t cuandoMs,
+                   std::chrono::steady_clock::time_point inicio) noexcept {
+    try {
+        if (!b.configuracion || !b.configuracion->encontrada || b.configuracion->sesion.empty()) return;
+        const Configuracion& config = *b.configuracion;
+        LlamadaServida l = servida(funcion, argumentos, escritas);
+        l.retorno = retorno;
+        // What FiscalVE_RetornoImpresoraMFD would hand out now; it answers
+        // no status without the printer, as the call did.
+        if (config.emulador && !config.fallas.apagada) l.estado = b.ultimo;
+        l.cuandoMs = cuandoMs;
+        l.duracionUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inicio).count();
+        std::string error;
+        if (!agregaASesion(config.sesion, lineaDeSesion(l), error)) registra(config, lineaDeError(funcion, error));
+    } catch (...) {
+        // Recording never changes what the call answered.
+    }
+}
+
+}  // namespace
+
+int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
+                const std::vector<Salida>& salidas) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const int64_t cuando = ahoraMs();
     Biblioteca& b = biblioteca();
     std::lock_guard<std::mutex> lock(b.mutex);
+    std::vector<std::string> escritas;
+    const int32_t retorno = sirve(b, funcion, argumentos, clase, operacion, salidas, escritas);
+    if (clase != Clase::Libreria && clase != Clase::Estado)
+        grabaEnSesion(b, funcion, argumentos, escritas, retorno, cuando, inicio);
+    return retorno;
+}
+
+int32_t recarga() {
+    const auto inicio = std::chrono::steady_clock::now();
+    const int64_t cuando = ahoraMs();
+    Biblioteca& b = biblioteca();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    int32_t retorno = -1;
     try {
         b.configuracion = leeConfiguracion();
         cierraAlmacen(b);
         const Configuracion& config = *b.configuracion;
         if (!config.encontrada) return -4;
-        int32_t retorno = 1;
+        retorno = 1;
         if (!config.emulador)
             retorno = sinEmulador(config.puerta);
         else if (config.fallas.apagada)
             retorno = -6;
         registra(config, lineaDeLlamada("FiscalVE_ReloadINIFile", {}, retorno, nullptr, {}));
-        return retorno;
     } catch (...) {
         return -1;
     }
+    grabaEnSesion(b, "FiscalVE_ReloadINIFile", {}, {}, retorno, cuando, inicio);
+    return retorno;
 }
 
 bool retornoExtendido() {

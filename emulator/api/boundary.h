@@ -22,6 +22,7 @@
 // No exception crosses it: whatever goes wrong inside becomes a return code.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "emulator/model/status.h"
 #include "emulator/output/call_log.h"
 #include "emulator/printer/printer.h"
+#include "library/signatures.h"
 
 namespace emulador {
 
@@ -55,6 +57,24 @@ struct Salida {
     char* buffer;
     std::size_t ancho;  // n: the buffer holds n+1 bytes, the zero byte included
 };
+
+// The output buffers of function F, in order, each as wide as the list of the
+// 83 functions says the console makes it.
+template <firmas::Funcion F, typename... Buffers>
+std::vector<Salida> salidasDe(Buffers... buffers) {
+    constexpr auto parametros = firmas::de(F).parametros();
+    static_assert(sizeof...(Buffers) == [] {
+        std::size_t n = 0;
+        for (const auto& p : firmas::de(F).parametros()) n += p.tipo == firmas::Tipo::Buffer;
+        return n;
+    }());
+    const std::array<char*, sizeof...(Buffers)> punteros{buffers...};
+    std::vector<Salida> salidas;
+    for (const auto& p : parametros)
+        if (p.tipo == firmas::Tipo::Buffer)
+            salidas.push_back({punteros[salidas.size()], static_cast<std::size_t>(p.ancho)});
+    return salidas;
+}
 
 int32_t atiende(const char* funcion, const std::vector<Argumento>& argumentos, Clase clase, const Operacion& operacion,
                 const std::vector<Salida>& salidas = {});

@@ -8,14 +8,14 @@ using namespace emulador;
 
 namespace {
 constexpr const char* kVersion = CONSOLA_VERSION;
-constexpr std::size_t kAnchoVersion = 8;  // the console hands over 9 blanks
 }  // namespace
 
 // The version belongs to the library, not to the printer: it is answered even
 // without a configuration file or with the printer off.
 int32_t FiscalVE_VersionDll(char* version) {
-    return atiende("FiscalVE_VersionDll", {argSalida()}, Clase::Libreria,
-                   [](Contexto& c) { c.respuestas = {kVersion}; }, {{version, kAnchoVersion}});
+    return atiende(
+        "FiscalVE_VersionDll", {argSalida()}, Clase::Libreria, [](Contexto& c) { c.respuestas = {kVersion}; },
+        salidasDe<firmas::Funcion::VersionDll>(version));
 }
 
 int32_t FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD(const char* flag) {

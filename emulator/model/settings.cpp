@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "common/cp1252.h"
 #include "common/ini_file.h"
@@ -93,25 +94,17 @@ int64_t enteroConSigno(const std::string& texto, int64_t minimo, int64_t maximo)
     return std::clamp<int64_t>(negativo ? -n.valor : n.valor, minimo, maximo);
 }
 
-}  // namespace
-
-IdentidadInicial identidadPorDefecto() {
-    return leeIdentidad({}, {});  // no file: every key takes its default
+// The session file: a relative name is taken from the configuration file's
+// directory, as "Path" is; names on this file system are UTF-8.
+std::string rutaDeSesion(const ini::Instantanea& archivo, const std::string& rutaIni) {
+    const std::string valor = archivo.readUtf8(kEmulador, "Sesion");
+    if (valor.empty()) return {};
+    const std::filesystem::path ruta(valor);
+    return ruta.is_absolute() ? valor : (std::filesystem::path(rutaIni).parent_path() / ruta).string();
 }
 
-Configuracion leeConfiguracion() {
-    Configuracion c;
-    c.rutaIni = RutaArchivoIni();
-    // One read under the shared lock: every setting comes from one version of
-    // the file, never from a save half done.
-    const ini::Instantanea archivo = ini::leer(c.rutaIni);
-    c.encontrada = archivo.esArchivo();
-    if (!c.encontrada) return c;
-    c.directorio = DirectorioArchivosLibreria(c.rutaIni, archivo);
-    c.emulador = lee(archivo, kSistema, "EmulMFD") == "1";
-    c.puerta = cp1252::toUtf8(lee(archivo, kSistema, "Puerta"));
-    c.log = lee(archivo, kSistema, "Log") == "1";
-
+// Section "Emulador": what the printer does on demand, and who it is.
+void leeEmulador(const ini::Instantanea& archivo, Configuracion& c) {
     const std::string papel = minusculas(lee(archivo, kEmulador, "Papel"));
     c.fallas.papel = papel == "agotado" ? EstadoPapel::Agotado
                      : papel == "poco"  ? EstadoPapel::Poco
@@ -123,7 +116,41 @@ Configuracion leeConfiguracion() {
     c.fallas.desfaseReloj =
         enteroConSigno(lee(archivo, kEmulador, "DesfaseReloj"), -100LL * 365 * 86400, 100LL * 365 * 86400);
     c.identidad = leeIdentidad(archivo, c.rutaIni);
+    c.sesion = rutaDeSesion(archivo, c.rutaIni);
+}
+
+}  // namespace
+
+IdentidadInicial identidadPorDefecto() {
+    return leeIdentidad({}, {});  // no file: every key takes its default
+}
+
+Configuracion leeConfiguracion() {
+    Configuracion c;
+    c.rutaIni = RutaArchivoIni();
+    // Before the read: a change made while it reads is seen at the next call.
+    c.huella = stampOf(c.rutaIni);
+    // One read under the shared lock: every setting comes from one version of
+    // the file, never from a save half done.
+    const ini::Instantanea archivo = ini::leer(c.rutaIni);
+    c.encontrada = archivo.esArchivo();
+    if (!c.encontrada) return c;
+    c.directorio = DirectorioArchivosLibreria(c.rutaIni, archivo);
+    c.emulador = lee(archivo, kSistema, "EmulMFD") == "1";
+    c.puerta = cp1252::toUtf8(lee(archivo, kSistema, "Puerta"));
+    c.log = lee(archivo, kSistema, "Log") == "1";
+    leeEmulador(archivo, c);
     return c;
+}
+
+bool cambioElArchivo(const Configuracion& c) {
+    return !(stampOf(c.rutaIni) == c.huella);
+}
+
+void releeEmulador(Configuracion& c) {
+    c.huella = stampOf(c.rutaIni);
+    const ini::Instantanea archivo = ini::leer(c.rutaIni);
+    if (archivo.estado() == ini::Estado::Leido) leeEmulador(archivo, c);
 }
 
 }  // namespace emulador

@@ -17,7 +17,6 @@
 namespace emulador {
 namespace {
 
-constexpr std::size_t kBuffer = 64 * 1024;
 // Far longer than any line this library writes; a longer one is not ours.
 constexpr std::size_t kRenglonMaximo = 16 * 1024;
 
@@ -42,55 +41,6 @@ uint32_t crc32(uint32_t crc, std::string_view datos) {
     // given: nothing to add is the crc as it stands.
     if (datos.empty()) return crc;
     return static_cast<uint32_t>(::crc32_z(crc, reinterpret_cast<const Bytef*>(datos.data()), datos.size()));
-}
-
-ArchivoNuevo::ArchivoNuevo(std::string destino) : destino_(std::move(destino)) {
-    temporal_ = nombreTemporal(destino_);
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    buffer_.reserve(kBuffer);
-}
-
-ArchivoNuevo::~ArchivoNuevo() {
-    descarta();
-}
-
-void ArchivoNuevo::escribe(std::string_view datos) {
-    if (fd_ < 0 || fallo_) return;
-    buffer_.append(datos);
-    if (buffer_.size() >= kBuffer) vacia();
-}
-
-void ArchivoNuevo::vacia() {
-    std::string_view resto = buffer_;
-    while (!resto.empty() && !fallo_) {
-        const ssize_t n = ::write(fd_, resto.data(), resto.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            fallo_ = true;
-        else
-            resto.remove_prefix(static_cast<std::size_t>(n));
-    }
-    buffer_.clear();
-}
-
-bool ArchivoNuevo::confirma() {
-    if (fd_ < 0) return false;
-    vacia();
-    const bool sincronizado = !fallo_ && ::fsync(fd_) == 0;
-    const bool cerrado = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!sincronizado || !cerrado || std::rename(temporal_.c_str(), destino_.c_str()) != 0) {
-        ::unlink(temporal_.c_str());
-        return false;
-    }
-    return true;
-}
-
-void ArchivoNuevo::descarta() noexcept {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temporal_.c_str());
 }
 
 EscritorCinta::EscritorCinta(ArchivoNuevo& archivo, const CabeceraCinta& c) : archivo_(archivo) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "emulator/store/store.h"
 
 namespace emulador {
@@ -31,29 +32,18 @@ namespace emulador {
 // over `datos`; start with 0.
 uint32_t crc32(uint32_t crc, std::string_view datos);
 
-// A file written under a temporary name beside `destino` and renamed to it by
-// confirma(); dropped when destroyed unconfirmed.
-class ArchivoNuevo {
+// A download or a conversion, written under a temporary name beside
+// `destino` and renamed to it by confirma(), durably: a file that an
+// integrator keeps as the printer's record. Dropped when destroyed
+// unconfirmed.
+class ArchivoNuevo : public atomic_file::Writer {
   public:
-    explicit ArchivoNuevo(std::string destino);
-    ~ArchivoNuevo();
-    ArchivoNuevo(const ArchivoNuevo&) = delete;
-    ArchivoNuevo& operator=(const ArchivoNuevo&) = delete;
+    explicit ArchivoNuevo(std::string destino) : Writer(std::move(destino), atomic_file::Durability::Synced) {}
 
-    bool abierto() const { return fd_ >= 0; }
-    void escribe(std::string_view datos);
+    bool abierto() const { return isOpen(); }
+    void escribe(std::string_view datos) { write(datos); }
     // Flushes, syncs and renames; false when anything failed on the way.
-    bool confirma();
-
-  private:
-    std::string destino_;
-    std::string temporal_;
-    int fd_ = -1;
-    bool fallo_ = false;
-    std::string buffer_;
-
-    void vacia();
-    void descarta() noexcept;
+    bool confirma() { return commit(); }
 };
 
 struct CabeceraCinta {

@@ -19,7 +19,9 @@ bool esDirectorio(const std::string& ruta);
 // Why a file operation failed, in Spanish, from errno.
 std::string causaDeError(int error);
 
-// Through a temporary file and a rename, so a reader never sees half a file.
+// Through a temporary file and a rename (common/atomic_file.h), so a reader
+// never sees half a file; not synced: Status.txt is rewritten at every call
+// and Retorno.txt at every reading, and neither is the printer's memory.
 bool reemplazaArchivo(const std::string& ruta, std::string_view contenido);
 
 // One write on a file opened for appending, so the lines of two processes

@@ -33,6 +33,12 @@ class Impresora {
                       .arg(dir_.filePath(QStringLiteral("impresora")))
                       .toUtf8());
     }
+    // Appends section "Emulador" with these lines to its configuration.
+    void emulador(const QString& lineas) const {
+        QFile ini(dir_.filePath(QStringLiteral("FISCALVE32.ini")));
+        EXPECT_TRUE(ini.open(QIODevice::Append));
+        ini.write((QStringLiteral("[Emulador]\r\n") + lineas).toUtf8());
+    }
     QString programa() const { return dir_.filePath(QStringLiteral("fiscalve")); }
     QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
 
@@ -109,6 +115,45 @@ void escribir(const QString& ruta, const QByteArray& contenido) {
     f.write(contenido);
 }
 
+// A JUnit report read as a CI system reads it: how many test cases, and the
+// names of those that failed. Malformed XML fails the test.
+QStringList fallidosEnJUnit(const QString& ruta, int& casos) {
+    QFile xml(ruta);
+    EXPECT_TRUE(xml.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    QXmlStreamReader lector(&xml);
+    QStringList fallidos;
+    casos = 0;
+    QString caso;
+    while (!lector.atEnd()) {
+        if (lector.readNext() != QXmlStreamReader::StartElement) continue;
+        if (lector.name() == QLatin1String("testcase")) {
+            ++casos;
+            caso = lector.attributes().value("name").toString();
+        }
+        if (lector.name() == QLatin1String("failure")) fallidos << caso;
+    }
+    EXPECT_FALSE(lector.hasError()) << lector.errorString().toStdString();
+    return fallidos;
+}
+
+// The saved session with the first answer of its line `indice` (0-based)
+// replaced by `texto`, written beside it.
+QString conRespuestaAlterada(const QString& sesion, int indice, const QString& funcion, const QByteArray& texto,
+                             const QString& destino) {
+    QStringList lineasSesion = lineas(sesion);
+    if (indice >= lineasSesion.size()) {
+        ADD_FAILURE() << "the session has " << lineasSesion.size() << " lines";
+        return destino;
+    }
+    QJsonObject registro = QJsonDocument::fromJson(lineasSesion[indice].toUtf8()).object();
+    EXPECT_EQ(registro.value("funcion").toString(), funcion);
+    registro["respuestas"] = QJsonArray{
+        QJsonObject{{"texto", QString::fromLatin1(texto)}, {"hex", QString::fromLatin1(texto.toHex() + "00")}}};
+    lineasSesion[indice] = QString::fromUtf8(QJsonDocument(registro).toJson(QJsonDocument::Compact));
+    escribir(destino, (lineasSesion.join(u'\n') + u'\n').toUtf8());
+    return destino;
+}
+
 }  // namespace
 
 TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
@@ -122,13 +167,8 @@ TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
     EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 26 iguales, 0 distintas.\n"))) << r.salida.toStdString();
 
     // The subtotal's answer altered in the saved session.
-    QStringList dia = lineas(sesion);
-    QJsonObject subtotal = QJsonDocument::fromJson(dia[4].toUtf8()).object();
-    ASSERT_EQ(subtotal.value("funcion").toString(), "FiscalVE_SubTotal");
-    subtotal["respuestas"] = QJsonArray{QJsonObject{{"texto", "000000000999"}, {"hex", "30303030303030303039393900"}}};
-    dia[4] = QString::fromUtf8(QJsonDocument(subtotal).toJson(QJsonDocument::Compact));
-    const QString alterada = hoy.archivo(QStringLiteral("alterada.jsonl"));
-    escribir(alterada, (dia.join(u'\n') + u'\n').toUtf8());
+    const QString alterada = conRespuestaAlterada(sesion, 4, "FiscalVE_SubTotal", "000000000999",
+                                                  hoy.archivo(QStringLiteral("alterada.jsonl")));
 
     const Impresora otroDia;
     r = otroDia.correr({"reproducir", alterada, "--comparar", "--junit", otroDia.archivo("distinta.xml")});
@@ -139,28 +179,49 @@ TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
     EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 25 iguales, 1 distintas.\n"))) << r.salida.toStdString();
 
     // The JUnit report is well-formed XML and names the differing call.
-    QFile xml(otroDia.archivo("distinta.xml"));
-    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-    QXmlStreamReader lector(&xml);
-    QStringList fallidos;
     int casos = 0;
-    QString caso;
-    while (!lector.atEnd()) {
-        if (lector.readNext() != QXmlStreamReader::StartElement) continue;
-        if (lector.name() == QLatin1String("testcase")) {
-            ++casos;
-            caso = lector.attributes().value("name").toString();
-        }
-        if (lector.name() == QLatin1String("failure")) fallidos << caso;
-    }
-    EXPECT_FALSE(lector.hasError()) << lector.errorString().toStdString();
+    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0005 FiscalVE_SubTotal(-)"});
     EXPECT_EQ(casos, 26);
-    EXPECT_EQ(fallidos, QStringList{"0005 FiscalVE_SubTotal(-)"});
 
     // Ignoring the field passes.
     const Impresora tercero;
     r = tercero.correr({"reproducir", alterada, "--comparar", "--ignorar", "SubTotal.respuestas"});
     EXPECT_EQ(r.estado, 0) << r.salida.toStdString();
+}
+
+// A point-of-sale program in C sells a receipt on the emulator with
+// "Sesion" set: the traffic the library recorded replays on a fresh printer
+// with every call matching, and with one answer altered the JUnit report
+// names that call.
+TEST(Fiscalve, AProgramsTrafficRecordedByTheEmulatorReplaysOnAFreshPrinter) {
+    const Impresora tienda;
+    tienda.emulador(QStringLiteral("Sesion=sesion.jsonl\r\n"));
+    QProcess venta;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("FISCALVE32_INI"), tienda.archivo(QStringLiteral("FISCALVE32.ini")));
+    venta.setProcessEnvironment(entorno);
+    venta.start(QStringLiteral(VENTA_EN_C), {});
+    ASSERT_TRUE(venta.waitForFinished(120000));
+    ASSERT_EQ(venta.exitCode(), 0) << venta.readAllStandardError().toStdString();
+    // Its calls but the version and the status calls, whose answers every record holds.
+    const QString sesion = tienda.archivo(QStringLiteral("sesion.jsonl"));
+    ASSERT_EQ(lineas(sesion).size(), 10);
+
+    const Impresora hoy;
+    Resultado r = hoy.correr({"reproducir", sesion, "--comparar", "--junit", hoy.archivo("igual.xml")});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("10 llamadas: 10 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(hoy.archivo("igual.xml"), casos), QStringList{});
+    EXPECT_EQ(casos, 10);
+
+    const QString alterada = conRespuestaAlterada(sesion, 5, "FiscalVE_SubTotal", "00000000000999",
+                                                  hoy.archivo(QStringLiteral("alterada.jsonl")));
+    const Impresora otroDia;
+    r = otroDia.correr({"reproducir", alterada, "--comparar", "--junit", otroDia.archivo("distinta.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString();
+    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0006 FiscalVE_SubTotal"});
+    EXPECT_EQ(casos, 10);
 }
 
 TEST(Fiscalve, ExitStatusSaysAcceptedRefusedUsageOrNoLibrary) {

@@ -62,9 +62,8 @@ TEST(ClavesEmulador, LaTablaEsLaDelDocumento) {
     QFile doc(QStringLiteral(DOCS_DIR "/emulador.md"));
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(doc.readAll());
-    const QString seccion =
-        texto.mid(texto.indexOf(QStringLiteral("Section `[Emulador]`")),
-                  texto.indexOf(QStringLiteral("## Files")) - texto.indexOf(QStringLiteral("Section `[Emulador]`")));
+    const qsizetype inicio = texto.indexOf(QStringLiteral("Section `[Emulador]` belongs"));
+    const QString seccion = texto.mid(inicio, texto.indexOf(QStringLiteral("## Files")) - inicio);
     std::set<QString> documentadas;
     static const QRegularExpression kFila(QStringLiteral("^\\| `(\\w+)` \\|"), QRegularExpression::MultilineOption);
     for (auto it = kFila.globalMatch(seccion); it.hasNext();) documentadas.insert(it.next().captured(1));
@@ -77,6 +76,8 @@ TEST(ClavesEmulador, LaTablaEsLaDelDocumento) {
     }
     for (int i = 1; i <= 3; ++i) enTabla.erase(QStringLiteral("Cliche%1").arg(i));
     documentadas.erase(QStringLiteral("Cliche1"));  // "`Cliche1`..`Cliche3`"
+    // Recording a program's traffic is no fault to throw: whoever records sets it.
+    documentadas.erase(QStringLiteral("Sesion"));
     EXPECT_EQ(enTabla, documentadas);
 }
 

@@ -12,7 +12,16 @@
 //                 sells 30 receipts and writes "0" into F when all of them
 //                 were accepted (anything else, or nothing, otherwise);
 //   primera -     a process's first calls while another holds the printer:
-//                 a query answers at once, a command answers busy (ST3 9).
+//                 a query answers at once, a command answers busy (ST3 9);
+//   interruptor D a point of sale left running while the test switches the
+//                 paper off and on again in FISCALVE32.ini, taking turns
+//                 with it through files in directory D (listo-N, sigue-N):
+//                 it asks the printer, then sells and must be refused with
+//                 the paper out (ST3 11), then sells a whole receipt;
+//   nueva D       a point of sale left running while the test moves the
+//                 printer's files aside (turns as above): it sells a receipt,
+//                 then finds a printer that has printed nothing and sells
+//                 its first receipt.
 // Exits 0 when the printer accepted everything, 1 otherwise.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +127,53 @@ int bifurca(const char* resultado) {
     return r;
 }
 
+// Says it is ready for turn n, then waits for the test to give it back.
+bool turno(const std::string& directorio, int n) {
+    std::ofstream(directorio + "listo-" + std::to_string(n)) << "1";
+    const std::string sigue = directorio + "sigue-" + std::to_string(n);
+    for (int i = 0; i < 12000; ++i) {
+        if (std::ifstream(sigue).good()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::fprintf(stderr, "turno %d: nadie siguió\n", n);
+    return false;
+}
+
+std::string numeroCupon() {
+    std::string cupon(7, ' ');
+    if (FiscalVE_NumeroCupon(cupon.data()) != 1) return "?";
+    return cupon.substr(0, cupon.find('\0'));
+}
+
+int interruptor(const std::string& directorio) {
+    if (numeroCupon() == "?" || !turno(directorio, 1)) return 1;
+    const int32_t r = FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr);
+    const prueba::Estado e = prueba::ultimoEstado();
+    if (r != 1 || e.ack != 21 || e.st3 != 11) {
+        std::fprintf(stderr, "sin papel: retorno %d ACK %d ST3 %d\n", r, e.ack, e.st3);
+        return 1;
+    }
+    if (!turno(directorio, 2)) return 1;
+    if (!prueba::recibo()) {
+        std::fprintf(stderr, "con papel otra vez: ST3 %d\n", prueba::ultimoEstado().st3);
+        return 1;
+    }
+    return 0;
+}
+
+int nueva(const std::string& directorio) {
+    if (!prueba::recibo() || numeroCupon() != "000001" || !turno(directorio, 1)) return 1;
+    const std::string antes = numeroCupon();
+    const bool vendio = prueba::recibo();
+    const std::string despues = numeroCupon();
+    if (antes != "000000" || !vendio || despues != "000001") {
+        std::fprintf(stderr, "impresora nueva: COO %s antes, %s después, recibo %s\n", antes.c_str(), despues.c_str(),
+                     vendio ? "aceptado" : "rechazado");
+        return 1;
+    }
+    return 0;
+}
+
 int primera() {
     std::string cupon(7, ' ');
     const int32_t consulta = FiscalVE_NumeroCupon(cupon.data());
@@ -132,7 +188,9 @@ int primera() {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "uso: %s recibos|dias|consultas|lecturas N | descarga|bifurca ARCHIVO | primera -\n",
+        std::fprintf(stderr,
+                     "uso: %s recibos|dias|consultas|lecturas N | descarga|bifurca ARCHIVO | primera - | "
+                     "interruptor|nueva DIRECTORIO\n",
                      argv[0]);
         return 2;
     }
@@ -145,5 +203,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "descarga") == 0) return descarga(argv[2]);
     if (std::strcmp(argv[1], "bifurca") == 0) return bifurca(argv[2]);
     if (std::strcmp(argv[1], "primera") == 0) return primera();
+    if (std::strcmp(argv[1], "interruptor") == 0) return interruptor(argv[2]);
+    if (std::strcmp(argv[1], "nueva") == 0) return nueva(argv[2]);
     return 2;
 }

@@ -9,8 +9,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -92,6 +94,51 @@ inline int espera(pid_t pid) {
     return estado;
 }
 
+// The helper program taking turns with the test through files in a
+// directory of its own: it writes "listo-N" when it is ready for turn N and
+// goes on when the test writes "sigue-N".
+class Turnos {
+  public:
+    Turnos(std::string directorio, const char* que) : directorio_(std::move(directorio)) {
+        std::filesystem::create_directories(directorio_);
+        pid_ = lanza(directorio_, que);
+    }
+    ~Turnos() {
+        if (pid_ > 0 && !terminado_) {
+            ::kill(pid_, SIGKILL);
+            espera(pid_);
+        }
+    }
+    Turnos(const Turnos&) = delete;
+    Turnos& operator=(const Turnos&) = delete;
+
+    // Whether the helper came to turn n: a minute at most, and not if it
+    // ended before.
+    bool listo(int n) {
+        const std::string listo = directorio_ + "listo-" + std::to_string(n);
+        for (int i = 0; i < 12000 && pid_ > 0 && !terminado_; ++i) {
+            if (std::filesystem::exists(listo)) return true;
+            if (::waitpid(pid_, &estado_, WNOHANG) == pid_) terminado_ = true;
+            ::usleep(5000);
+        }
+        return false;
+    }
+    void sigue(int n) { escribirArchivo(directorio_ + "sigue-" + std::to_string(n), "1"); }
+    // Its exit status: 0 when it saw what it had to.
+    int fin() {
+        if (pid_ <= 0) return -1;
+        if (!terminado_) estado_ = espera(pid_);
+        terminado_ = true;
+        return WIFEXITED(estado_) ? WEXITSTATUS(estado_) : -1;
+    }
+
+  private:
+    std::string directorio_;
+    pid_t pid_ = -1;
+    bool terminado_ = false;
+    int estado_ = 0;
+};
+
 // Sets or unsets an environment variable for one scope.
 class VariableEntorno {
   public:
@@ -120,13 +167,24 @@ class ImpresoraDePrueba : public ::testing::Test {
     std::string directorio() const { return temporal_.ruta() + "impresora/"; }
     std::string archivo(const char* nombre) const { return directorio() + nombre; }
 
+    std::string textoIni(const std::string& emulador, const std::string& sistema) const {
+        return "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema + "\n[Emulador]\n" + emulador +
+               "\n";
+    }
+
     // Writes the configuration, with `emulador` as the body of section
     // "Emulador", and has the library read it again.
     int32_t configura(const std::string& emulador = "", const std::string& sistema = "") {
         std::filesystem::create_directories(directorio());
-        escribirArchivo(rutaIni(), "[Sistema]\nPath=" + directorio() + "\nLog=1\nEmulMFD=1\n" + sistema +
-                                       "\n[Emulador]\n" + emulador + "\n");
+        escribirArchivo(rutaIni(), textoIni(emulador, sistema));
         return FiscalVE_ReloadINIFile();
+    }
+
+    // Replaces the configuration as the INI layer does, by a rename, and
+    // leaves it to the library to notice.
+    void cambiaIni(const std::string& emulador, const std::string& sistema = "") {
+        escribirArchivo(rutaIni() + ".nuevo", textoIni(emulador, sistema));
+        std::filesystem::rename(rutaIni() + ".nuevo", rutaIni());
     }
 
     // Moves the printer's clock to noon, `dias` days from today by the

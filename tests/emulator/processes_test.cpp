@@ -201,5 +201,19 @@ TEST_F(EmuladorConMemoria, LaPrimeraLlamadaConLaImpresoraOcupada) {
     EXPECT_TRUE(acepta(FiscalVE_ProgramaFormaPagoMFD("Cheque", "0")));
 }
 
+// A point of sale left running in its own process while a switch of section
+// "Emulador" is thrown in the file, as the console's window throws it: it
+// sees the switch at its next call, without a reload, and sees it go again.
+TEST_F(EmuladorProcesos, OtroProcesoVeElInterruptorEnSuProximaLlamada) {
+    Turnos puntoDeVenta(temporal_.ruta() + "turnos/", "interruptor");
+    ASSERT_TRUE(puntoDeVenta.listo(1));
+    cambiaIni("Papel=agotado");
+    puntoDeVenta.sigue(1);
+    ASSERT_TRUE(puntoDeVenta.listo(2));
+    cambiaIni("");
+    puntoDeVenta.sigue(2);
+    EXPECT_EQ(puntoDeVenta.fin(), 0) << "see the helper's line above";
+}
+
 }  // namespace
 }  // namespace prueba

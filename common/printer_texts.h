@@ -1,12 +1,46 @@
-// The extended status codes (ST3) and the texts the status panel shows for
-// them, upper case as the printer documents them. No text for 0, 216 or
-// anything above 218.
-#include "console/core/status_texts.h"
+// The printer's words, shared by the console (its status panel, its warning
+// box, the call records) and the emulated printer (Status.txt, its session
+// records): the captions of the ST1 and ST2 bits, the text of each extended
+// status code ST3, and what each return code of the library means. Written
+// once, so the console can never show one text for a status and the printer
+// another. UTF-8, upper case where the printer documents it so.
+#pragma once
 
-namespace {
+#include <cstdint>
+
+namespace textos {
+
+struct TextoCodigo {
+    int32_t codigo;
+    const char* texto;  // UTF-8
+};
 
 // clang-format off
-constexpr TextoSt3 kTextosSt3[] = {
+// Captions of the status bits, indexed by bit (0 = weight 1 .. 7 = weight 128).
+inline constexpr const char* kBitsSt1[8] = {
+    "Algún parámetro de comando no es válido.",                // bit 0
+    "El cupón de venta o la factura ya está abierta.",         // bit 1
+    "El comando de envío no existe en la impresora fiscal.",   // bit 2
+    "El primer byte del comando enviado no es ESC (Escape).",  // bit 3
+    "La impresora fiscal tiene un error.",                     // bit 4
+    "La impresora fiscal tiene un error de reloj.",            // bit 5
+    "La impresora fiscal tiene poco papel en el rollo.",       // bit 6
+    "El rollo de papel de la impresora fiscal se ha agotado.", // bit 7
+};
+
+inline constexpr const char* kBitsSt2[8] = {
+    "El comando de envío no se ejecutó.",                                  // bit 0
+    "Los datos del propietario no se registran en la impresora fiscal.",   // bit 1
+    "No se permite anulación del cupón fiscal o factura de venta.",        // bit 2
+    "Todas las alicuotas ya están programadas.",                           // bit 3
+    "La alicuota utilizada no se programó en la impresora fiscal.",        // bit 4
+    "Hubo un error en la memoria de trabajo.",                             // bit 5
+    "La memoria fiscal de la impresora está llena.",                       // bit 6
+    "Algún parámetro de comando no es válido.",                            // bit 7
+};
+
+// The extended status codes. No text for 0, 216 or anything above 218.
+inline constexpr TextoCodigo kSt3[] = {
     {1, "COMANDO INVÁLIDO"},
     {2, "ERROR DESCONOCIDO"},
     {3, "NÚMERO DE PARÁMETRO NO VÁLIDO"},
@@ -225,10 +259,50 @@ constexpr TextoSt3 kTextosSt3[] = {
     {217, "APERTURA DETECTADA DEL EQUIPO"},
     {218, "ANULACIÓN DE INCREMENTO/DESCUENTO NO PERMITIDO"},
 };
+
+// The return codes of the library, in the words of the console's warning
+// box. A code without a row has no words.
+inline constexpr TextoCodigo kRetornos[] = {
+    {1, "Función ejecutada con éxito."},
+    {0, "Ha ocurrido un error de comunicación. Verifícalo por favor."},
+    {-1, "Ha ocurrido un error de ejecución en la función.  Verifícalo por favor."},
+    {-2, "Se informó un parámetro no válido. Verifícalo por favor."},
+    {-3, "Alícuota no programada previamente. Verifícalo por favor."},
+    {-4, "Archivo de configuración FiscalVE32.INI no encontrado. Verifícalo por favor."},
+    {-5, "Ocurrió un error al abrir la puerta de comunicación. Verifícalo por favor."},
+    {-6, "La impresora fiscal está colgada o desconectada.  Verifícalo por favor."},
+    {-7, "Número do Banco no registrado en el archivo FiscalVE32.ini. Verifícalo por favor."},
+    {-8, "Ha ocurrido un error al crear o grabar en el archivo Retorno.txt o Status.txt. Verifícalo por favor."},
+    {-18, "No fue posible abrir el archivo INTPOS.001. Verifícalo por favor."},
+    {-19, "Algunos parámetro informados son diferentes Verifícalo por favor."},
+    {-20, "La transación fue cancelada por el operador de caja.  Verifícalo por favor."},
+    {-21, "La transación no fue aprobada. Verifícalo por favor."},
+    {-22, "No fue posible terminar la impresión. Verifícalo por favor."},
+    {-23, "No fue posible terminar la operação. Verifícalo por favor."},
+    {-24, "La forma de pago no fue programada previamente. Verifícalo por favor."},
+    {-25, "El totalizador no fiscal no fue programado previamente. Verifícalo por favor."},
+    {-26, "La transación ya fue efectuada!.  Verifícalo por favor."},
+    {-28, "No hay informaciones para serem impresas. Verifícalo por favor."},
+};
 // clang-format on
 
-}  // namespace
-
-std::span<const TextoSt3> textosSt3() {
-    return kTextosSt3;
+namespace detalle {
+template <typename Tabla>
+constexpr const char* buscar(const Tabla& tabla, int32_t codigo) {
+    for (const TextoCodigo& t : tabla)
+        if (t.codigo == codigo) return t.texto;
+    return nullptr;
 }
+}  // namespace detalle
+
+// The text of an ST3 code; null when the code has none.
+constexpr const char* st3(int32_t codigo) {
+    return detalle::buscar(kSt3, codigo);
+}
+
+// The words of a return code; null when the code has none.
+constexpr const char* retorno(int32_t codigo) {
+    return detalle::buscar(kRetornos, codigo);
+}
+
+}  // namespace textos
