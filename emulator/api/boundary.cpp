@@ -253,8 +253,8 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
             }
         }
         estado = componeEstado(motivo, aceptada ? impresora.condiciones() : antes, b.extendido);
-        const bool estadoEscrito = reemplazaArchivo(config.directorio + kArchivoEstado,
-                                                    estadoEnPalabras(funcion, impresora.momento(), estado));
+        const bool estadoEscrito = sobrescribeArchivo(config.directorio + kArchivoEstado,
+                                                      estadoEnPalabras(funcion, impresora.momento(), estado));
         if (aceptada && !estadoEscrito) {
             impresion.reset();  // off the paper while the write lock is still held
             almacen.deshace();
@@ -276,7 +276,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         cierraAlmacen(b);
         estado = componeEstado(Motivo::ErrorMemoriaTrabajo, condicionesSinMemoria(config.fallas), b.extendido);
         b.ultimo = estado;
-        reemplazaArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
+        sobrescribeArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
         registra(config,
                  lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")"));
         registra(config, lineaDeLlamada(funcion, argumentos, -1, &estado, {}));

@@ -51,6 +51,27 @@ bool reemplazaArchivo(const std::string& ruta, std::string_view contenido) {
     return atomic_file::replace(ruta, contenido, atomic_file::Durability::None);
 }
 
+bool sobrescribeArchivo(const std::string& ruta, std::string_view contenido) {
+    UniqueFd fd(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A link, a pipe, a directory: replaced whole, or refused as before.
+        return errno == ELOOP || (fd.valid() && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+                   ? reemplazaArchivo(ruta, contenido)
+                   : false;
+    }
+    std::size_t hecho = 0;
+    while (hecho < contenido.size()) {
+        const ssize_t n =
+            ::pwrite(fd.get(), contenido.data() + hecho, contenido.size() - hecho, static_cast<off_t>(hecho));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        hecho += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd.get(), static_cast<off_t>(contenido.size())) != 0) return false;
+    return fd.close();
+}
+
 bool agregaAArchivo(const std::string& ruta, std::string_view contenido) {
     UniqueFd fd(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (!fd.valid()) return false;

@@ -24,6 +24,13 @@ std::string causaDeError(int error);
 // and Retorno.txt at every reading, and neither is the printer's memory.
 bool reemplazaArchivo(const std::string& ruta, std::string_view contenido);
 
+// Written over in place (from its start, then cut to its new length), never
+// through a rename or a cut to nothing: both make the filesystem push the
+// file's data to the disk at once, a write per call for Status.txt, which is
+// rewritten at every answer. A reader may meet it mid-write. A link in its
+// place is replaced, not followed.
+bool sobrescribeArchivo(const std::string& ruta, std::string_view contenido);
+
 // One write on a file opened for appending, so the lines of two processes
 // never interleave within a line.
 bool agregaAArchivo(const std::string& ruta, std::string_view contenido);
