@@ -8,7 +8,8 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci "$@"
 # The console's and the emulator's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the fuzz run has its own sanitized build).
+# UndefinedBehaviorSanitizer (the fuzz run has its own sanitized build; the
+# install and package tests check files, not memory).
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -E '^(fuzz|smoke|formato|install)' "$@"
+ctest --preset asan -E '^(fuzz|smoke|formato|instalacion|paquete)' "$@"

@@ -135,7 +135,8 @@ TEST_F(EmuladorSesion, VariosProcesosGrabanLineasEnteras) {
     ASSERT_EQ(configura("Sesion=" + sesion()), 1);
     std::vector<pid_t> procesos;
     procesos.reserve(kProcesos);
-    for (int i = 0; i < kProcesos; ++i) procesos.push_back(lanza(std::to_string(kRecibos)));
+    for (int i = 0; i < kProcesos; ++i)
+        procesos.push_back(lanza(std::to_string(kRecibos) + "@" + directorio() + "turno.lock", "turnos"));
     for (const pid_t p : procesos) {
         ASSERT_GT(p, 0);
         EXPECT_EQ(espera(p), 0);

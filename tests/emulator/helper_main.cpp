@@ -23,6 +23,8 @@
 //                 then finds a printer that has printed nothing and sells
 //                 its first receipt.
 // Exits 0 when the printer accepted everything, 1 otherwise.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +83,25 @@ int recibos(long cuantos, bool conReduccion) {
             return 1;
         }
     }
+    return 0;
+}
+
+// Receipts of a point of sale that shares the printer with others: a printer
+// holds one receipt open at a time, so each receipt waits its turn on a lock
+// file that every such point of sale takes ("N@LOCK").
+int recibosEnTurno(const char* argumento) {
+    const char* arroba = std::strchr(argumento, '@');
+    if (arroba == nullptr) return 2;
+    const long cuantos = std::strtol(argumento, nullptr, 10);
+    const int turno = ::open(arroba + 1, O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (turno < 0) return 2;
+    for (long i = 0; i < cuantos; ++i) {
+        ::flock(turno, LOCK_EX);
+        const bool vendio = reciboTrasUnoAbierto(i);
+        ::flock(turno, LOCK_UN);
+        if (!vendio) return 1;
+    }
+    ::close(turno);
     return 0;
 }
 
@@ -188,16 +209,18 @@ int primera() {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "uso: %s recibos|dias|consultas|lecturas N | descarga|bifurca ARCHIVO | primera - | "
-                     "interruptor|nueva DIRECTORIO\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "uso: %s recibos|dias|consultas|lecturas N | turnos N@CERROJO | descarga|bifurca ARCHIVO | primera - | "
+            "interruptor|nueva DIRECTORIO\n",
+            argv[0]);
         return 2;
     }
     FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1");
     const long cuantos = std::strtol(argv[2], nullptr, 10);
     if (std::strcmp(argv[1], "recibos") == 0) return recibos(cuantos, false);
     if (std::strcmp(argv[1], "dias") == 0) return recibos(cuantos, true);
+    if (std::strcmp(argv[1], "turnos") == 0) return recibosEnTurno(argv[2]);
     if (std::strcmp(argv[1], "consultas") == 0) return consultas(cuantos);
     if (std::strcmp(argv[1], "lecturas") == 0) return lecturas(cuantos);
     if (std::strcmp(argv[1], "descarga") == 0) return descarga(argv[2]);
