@@ -7,6 +7,7 @@
 # RAIZ holds usr/; LIBDIR is the library directory below usr/; CAPTURA, when
 # given, receives a picture of the notice.
 set -uo pipefail
+. "$(dirname "$0")/../common/sale_keys.sh"
 # The virtual display, whatever platform the caller's environment names.
 export QT_QPA_PLATFORM=xcb
 raiz=$1 libdir=$2 captura=${3:-}
@@ -56,25 +57,7 @@ if ! kill -0 "$pid" 2>/dev/null; then
 fi
 
 id=$(ventana 'IF-40 TH Venezuela') || falla "la ventana principal no se abrió"
-xdotool windowmove --sync "$id" 0 0 windowfocus --sync "$id"
-sleep 0.5
-alto=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x//p')
-vacio_x=216 vacio_y=$((alto - 672 + 32 + 400)) # the tree's empty area: sets up the selected entry
-
-# Opens the entry reached by the keys, sets it up with a click, runs Ejecutar.
-entrada() {
-    xdotool key --delay 60 "$@"
-    xdotool mousemove $vacio_x $vacio_y click 1
-    sleep 0.2
-    xdotool key Return
-    sleep 0.4
-}
-xdotool mousemove $vacio_x $vacio_y click 1   # focus the tree; nothing is selected yet
-entrada Down Down Right Down                  # Venta > FiscalVE_AbreComprobanteDeVentaEx(+)
-entrada Down Down Down                        # FiscalVE_VendeArticulo(+)
-entrada Down                                  # FiscalVE_IniciaCierreCupon(+)
-entrada Down Down Down Down Down              # FiscalVE_EfectuaFormaPago(+)
-entrada Down                                  # FiscalVE_FinalizarCierreCupon(+)
+vender_recibo "$id"
 kill -0 "$pid" 2>/dev/null || falla "la consola terminó sola"
 kill "$pid"; wait "$pid" 2>/dev/null; pid=
 

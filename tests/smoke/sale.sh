@@ -4,6 +4,7 @@
 # driven by keyboard and mouse: a receipt opened, sold, subtotalled, paid and
 # closed with the tree's default samples. Run under xvfb-run.
 set -uo pipefail
+. "$(dirname "$0")/../common/sale_keys.sh"
 # The virtual display, whatever platform the caller's environment names.
 export QT_QPA_PLATFORM=xcb
 programa=$1 emulador=$2 captura=$3 historial=${4:-}
@@ -23,26 +24,9 @@ for _ in $(seq 1 150); do
     sleep 0.1
 done
 [ -n "${id:-}" ] || falla "la ventana principal no se abrió"
-xdotool windowmove --sync "$id" 0 0 windowfocus --sync "$id"
-sleep 0.5
+vender_recibo "$id"
 alto=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x//p')
 menu=$((alto - 672))
-vacio_x=216 vacio_y=$((menu + 32 + 400))   # the tree's empty area: sets up the selected entry
-
-# Opens the entry reached by the keys, sets it up with a click, runs Ejecutar.
-entrada() {
-    xdotool key --delay 60 "$@"
-    xdotool mousemove $vacio_x $vacio_y click 1
-    sleep 0.2
-    xdotool key Return
-    sleep 0.4
-}
-xdotool mousemove $vacio_x $vacio_y click 1   # focus the tree; nothing is selected yet
-entrada Down Down Right Down                  # Venta > FiscalVE_AbreComprobanteDeVentaEx(+)
-entrada Down Down Down                        # FiscalVE_VendeArticulo(+)
-entrada Down                                  # FiscalVE_IniciaCierreCupon(+)
-entrada Down Down Down Down Down              # FiscalVE_EfectuaFormaPago(+)
-entrada Down                                  # FiscalVE_FinalizarCierreCupon(+)
 import -window "$id" "$captura" || falla "no se pudo tomar la captura"
 
 # The history of the sale, opened from the menu "Ver" with its shortcut.
