@@ -54,21 +54,13 @@ bool reemplazaArchivo(const std::string& ruta, std::string_view contenido) {
 bool sobrescribeArchivo(const std::string& ruta, std::string_view contenido) {
     UniqueFd fd(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A link, a pipe, a directory: replaced whole, or refused as before.
-        return errno == ELOOP || (fd.valid() && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
-                   ? reemplazaArchivo(ruta, contenido)
-                   : false;
-    }
-    std::size_t hecho = 0;
-    while (hecho < contenido.size()) {
-        const ssize_t n =
-            ::pwrite(fd.get(), contenido.data() + hecho, contenido.size() - hecho, static_cast<off_t>(hecho));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        hecho += static_cast<std::size_t>(n);
-    }
-    if (::ftruncate(fd.get(), static_cast<off_t>(contenido.size())) != 0) return false;
+    // Anything but a regular file in its place (a link, a pipe, a directory)
+    // takes the path of a replaced file: a link or a pipe is replaced whole,
+    // a directory refused.
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return reemplazaArchivo(ruta, contenido);
+    // Opened without O_APPEND or O_TRUNC: written from its start.
+    if (!atomic_file::writeAll(fd.get(), contenido) || ::ftruncate(fd.get(), static_cast<off_t>(contenido.size())) != 0)
+        return false;
     return fd.close();
 }
 

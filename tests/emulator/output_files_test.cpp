@@ -1,9 +1,10 @@
 // Status.txt is written over in place at every answer: a shorter status
-// leaves nothing of the longer one behind, and a link in its place is
-// replaced, never written through.
+// leaves nothing of the longer one behind, and a link or a pipe in its place
+// is replaced, never written through or waited on.
 #include "emulator/output/output_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,6 +34,13 @@ TEST(EmuladorArchivosDeSalida, ElEstadoSeSobrescribeEnSuSitio) {
     EXPECT_EQ(leerArchivo(fuera), "no tocar");
     EXPECT_FALSE(std::filesystem::is_symlink(estado));
     EXPECT_EQ(leerArchivo(estado), "ACK: 6\n");
+
+    // A pipe in its place is replaced without waiting for a reader.
+    std::filesystem::remove(estado);
+    ASSERT_EQ(::mkfifo(estado.c_str(), 0644), 0);
+    ASSERT_TRUE(emulador::sobrescribeArchivo(estado, "ACK: 21\n"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(estado));
+    EXPECT_EQ(leerArchivo(estado), "ACK: 21\n");
 
     // A directory in its place is refused, and stays.
     std::filesystem::remove(estado);
