@@ -3,7 +3,6 @@
 // 100,000 records in it, with and without the history window open. The
 // history should not slow Ejecutar down as it grows, and holds bounded memory.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,7 +38,7 @@ RegistroLlamada relleno(int i) {
 void BM_Ejecutar(benchmark::State& state) {
     const auto previos = static_cast<int>(state.range(0));
     const bool conVentana = state.range(1) != 0;
-    auto* g = reinterpret_cast<FuncionGrabador>(dlsym(api()->handle, "grabador"))();
+    auto* g = grabadorDe(api()->handle);
     auto w = std::make_unique<TfrmPrincipal>(api());
     for (int i = 0; i < previos; ++i) w->historial.agregar(relleno(i));
     w->show();

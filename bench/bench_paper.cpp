@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "console/core/emulator_settings.h"
 #include "console/ui/fonts.h"
 #include "console/ui/paper_window.h"
@@ -47,14 +48,6 @@ const char* const kRecibo[] = {
     "------------------------------------------------",
     "MH                                    1FC1300001",
 };
-
-long kibEstado(const char* campo) {
-    std::ifstream status("/proc/self/status");
-    std::string linea;
-    while (std::getline(status, linea))
-        if (linea.rfind(campo, 0) == 0) return std::stol(linea.substr(std::string(campo).size()));
-    return -1;
-}
 
 // A printer directory with a paper of that many lines, named in a
 // FISCALVE32.ini of the run's own configuration directory.
@@ -93,16 +86,15 @@ void BM_AbrirPapel(benchmark::State& state) {
     long pico = 0, picoProceso = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long antes = kibEstado("VmRSS:");
+        const long antes = bench::reiniciaPico();
         state.ResumeTiming();
         auto v = std::make_unique<VentanaPapel>(QString::fromLatin1(kVersionEmulador), nullptr);
         v->show();
         QCoreApplication::processEvents();  // laid out and drawn
         state.PauseTiming();
         if (v->vista->lineasVisibles().isEmpty()) state.SkipWithError("no se dibujó el papel");
-        pico = std::max(pico, kibEstado("VmHWM:") - antes);
-        picoProceso = std::max(picoProceso, kibEstado("VmHWM:"));
+        pico = std::max(pico, bench::kibEstado("VmHWM:") - antes);
+        picoProceso = std::max(picoProceso, bench::kibEstado("VmHWM:"));
         v.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_printer.h"
+#include "bench/peak_memory.h"
 #include "emulator/printer/seeding.h"
 
 namespace {
@@ -56,14 +57,6 @@ void BM_LecturaMemoriaFiscal(benchmark::State& state) {
 }
 BENCHMARK(BM_LecturaMemoriaFiscal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-long kibEstado(const char* campo) {
-    std::ifstream status("/proc/self/status");
-    std::string linea;
-    while (std::getline(status, linea))
-        if (linea.rfind(campo, 0) == 0) return std::stol(linea.substr(std::string(campo).size()));
-    return -1;
-}
-
 // The whole roll into a file. The peak of the process's resident memory is
 // reset before each download (Linux: "5" to /proc/self/clear_refs), so the
 // counter is what the download itself added on top of what was resident.
@@ -75,12 +68,11 @@ void BM_DownloadMFD(benchmark::State& state) {
     long pico = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long antes = kibEstado("VmRSS:");
+        const long antes = bench::reiniciaPico();
         state.ResumeTiming();
         bench::acepta(FiscalVE_DownloadMFD(archivo.c_str(), "0", nullptr, nullptr, "1"), "descarga");
         state.PauseTiming();
-        pico = std::max(pico, kibEstado("VmHWM:") - antes);
+        pico = std::max(pico, bench::kibEstado("VmHWM:") - antes);
         state.ResumeTiming();
     }
     state.counters["lineas"] = static_cast<double>(lineas);

@@ -2,8 +2,6 @@
 // answered and remembered, and helpers that act as the operator does.
 #pragma once
 
-#include <dlfcn.h>
-
 #include "library/binding.h"
 #include "tests/common/window_driver.h"
 #include "tests/recording/recorder.h"
@@ -14,7 +12,7 @@ class ConsolaTest : public ManejoVentana {
         static CargaLibreria carga = cargarLibreria(RECORDING_LIB);
         ASSERT_TRUE(carga.api) << carga.error;
         api = carga.api.get();
-        g = reinterpret_cast<FuncionGrabador>(dlsym(api->handle, "grabador"))();
+        g = grabadorDe(api->handle);
         g->reiniciar();
         abrir(api);
     }

@@ -3,7 +3,6 @@
 // was told about.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -32,7 +31,7 @@ class NucleoTest : public ::testing::Test {
         static CargaLibreria carga = cargarLibreria(RECORDING_LIB);
         ASSERT_TRUE(carga.api) << carga.error;
         api = carga.api.get();
-        g = reinterpret_cast<FuncionGrabador>(dlsym(api->handle, "grabador"))();
+        g = grabadorDe(api->handle);
         g->reiniciar();
         reloj.ahora = [] { return QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7)); };
         reloj.regional = [] { return QLocale(QLocale::Spanish, QLocale::Venezuela); };

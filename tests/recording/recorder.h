@@ -4,6 +4,8 @@
 // extra symbol "grabador" of the loaded library.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -75,3 +77,8 @@ inline ArgumentoGrabado estado() {
 }
 
 using FuncionGrabador = Grabador* (*)();
+
+// The recorder of a recording library loaded with dlopen (the binding's handle).
+inline Grabador* grabadorDe(void* biblioteca) {
+    return reinterpret_cast<FuncionGrabador>(::dlsym(biblioteca, "grabador"))();
+}

@@ -1,0 +1,6 @@
+# Cross build for 32-bit Windows with Debian's MinGW-w64 (posix threads, so
+# that std::thread and std::mutex work; winpthread is linked statically).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(CONSOLA_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,11 @@
+# The Windows branch of the tree: what a MinGW-w64 cross build of one width
+# builds. Windows code takes the same headers (library/, common/) as Linux
+# code; what differs between the systems stays behind one interface.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(CONSOLA_WINDOWS_ANCHO 32)
+else()
+  set(CONSOLA_WINDOWS_ANCHO 64)
+endif()

@@ -1,0 +1,43 @@
+# The Windows parts, built from this same tree by a MinGW-w64 cross build per
+# width (32 and 64 bits) beside the Linux build: a plain configure builds them
+# when the cross compilers are installed, and says that it skips them when
+# they are not. Each width is a build tree of its own under
+# ${CMAKE_BINARY_DIR}/windows32 and windows64 (the root CMakeLists.txt takes
+# its Windows branch there).
+option(CONSOLA_WINDOWS "Build the Windows parts with MinGW-w64 when it is installed" ON)
+
+set(CONSOLA_WINDOWS_ANCHOS "")
+if(CONSOLA_WINDOWS)
+  foreach(ancho 32 64)
+    if(ancho EQUAL 32)
+      set(triple i686-w64-mingw32)
+      set(toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake)
+    else()
+      set(triple x86_64-w64-mingw32)
+      set(toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-x86_64.cmake)
+    endif()
+    find_program(CONSOLA_MINGW${ancho}_CXX ${triple}-g++-posix)
+    find_program(CONSOLA_MINGW${ancho}_CC ${triple}-gcc-posix)
+    if(NOT CONSOLA_MINGW${ancho}_CXX OR NOT CONSOLA_MINGW${ancho}_CC)
+      message(STATUS "Windows ${ancho} bits: skipped, no ${triple}-gcc-posix/g++-posix "
+                     "(scripts/dependencias.sh installs MinGW-w64)")
+      continue()
+    endif()
+    list(APPEND CONSOLA_WINDOWS_ANCHOS ${ancho})
+    set(CONSOLA_WINDOWS${ancho}_DIR ${CMAKE_BINARY_DIR}/windows${ancho})
+    include(ExternalProject)
+    # BUILD_ALWAYS: the sub-build's own make decides what changed in the
+    # shared sources, which ExternalProject cannot see.
+    ExternalProject_Add(windows${ancho}
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${CONSOLA_WINDOWS${ancho}_DIR}
+      CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+        -DCMAKE_BUILD_TYPE=Release
+        -DCONSOLA_WERROR=${CONSOLA_WERROR}
+        -DCONSOLA_LINUX_BIN_DIR=${CONSOLA_BIN_DIR}
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      USES_TERMINAL_BUILD ON)
+  endforeach()
+endif()
