@@ -10,6 +10,10 @@ paquetes=(
   xvfb xauth xdotool imagemagick
   xdg-utils
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+  qt6-translations-l10n
+  gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev tcl wine64
 )
 faltan=()
 for p in "${paquetes[@]}"; do
