@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/system/system.h"
+
 namespace emulador {
 namespace {
 
@@ -14,8 +16,7 @@ std::string dos(int valor) {
 }  // namespace
 
 Momento momentoDe(std::time_t instante) {
-    std::tm tm{};
-    ::localtime_r(&instante, &tm);
+    const std::tm tm = sys::localTime(instante);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
@@ -28,7 +29,7 @@ std::time_t instanteDe(const Momento& m) {
     tm.tm_min = m.minuto;
     tm.tm_sec = m.segundo;
     tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    return sys::fromLocalTime(tm);
 }
 
 Momento relojImpresora(int64_t desfaseSegundos) {

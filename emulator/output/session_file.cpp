@@ -1,10 +1,5 @@
 #include "emulator/output/session_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +9,7 @@
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/printer_texts.h"
+#include "common/system/system.h"
 #include "common/unique_fd.h"
 #include "emulator/output/json_writer.h"
 #include "emulator/output/output_files.h"
@@ -46,8 +42,7 @@ void texto(JsonWriter& j, std::string_view bytes, std::string_view lectura) {
 
 std::string momentoUtc(int64_t ms) {
     const std::time_t segundos = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    ::gmtime_r(&segundos, &tm);
+    const std::tm tm = sys::utcTime(segundos);
     char texto[96];
     std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
@@ -58,9 +53,8 @@ bool bloquea(int fd) {
     const auto limite = std::chrono::steady_clock::now() + kEsperaCandado;
     auto pausa = std::chrono::milliseconds(1);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         // A file system without locks: the call lock and O_APPEND still hold.
-        if (errno != EWOULDBLOCK && errno != EINTR) return true;
+        if (sys::tryLock(fd, true) != sys::Lock::Busy) return true;
         if (std::chrono::steady_clock::now() >= limite) return false;
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(16));
@@ -126,13 +120,13 @@ std::string lineaDeSesion(const LlamadaServida& l) {
 
 bool agregaASesion(const std::string& ruta, std::string_view linea, std::string& error) {
     // Never blocks on a FIFO without a reader, nor writes to a device.
-    const UniqueFd fd(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+    const UniqueFd fd(sys::open(ruta, sys::kWrite | sys::kCreate | sys::kAppend | sys::kNoBlock, 0644));
+    sys::Info st;
+    if (!fd.valid() || !sys::status(fd.get(), st)) {
         error = "no se pudo abrir la sesión " + ruta + ": " + causaDeError(errno);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!st.regular()) {
         error = "la sesión " + ruta + " no es un archivo regular";
         return false;
     }
@@ -140,10 +134,10 @@ bool agregaASesion(const std::string& ruta, std::string_view linea, std::string&
         error = "la sesión " + ruta + " está bloqueada por otro proceso";
         return false;
     }
-    if (::fstat(fd.get(), &st) != 0 || !atomic_file::writeAll(fd.get(), linea)) {
+    if (!sys::status(fd.get(), st) || !atomic_file::writeAll(fd.get(), linea)) {
         error = "no se pudo escribir la sesión " + ruta + ": " + causaDeError(errno);
         // Half a line would glue the next one to it: what got in goes again.
-        if (::ftruncate(fd.get(), st.st_size) != 0) error += " (quedó una línea cortada)";
+        if (!sys::truncate(fd.get(), st.size)) error += " (quedó una línea cortada)";
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "emulator/printer/paper_roll.h"
 
-#include <sys/stat.h>
-
+#include "common/system/system.h"
 #include "emulator/output/output_files.h"
 
 namespace emulador {
@@ -112,10 +111,10 @@ bool repasa(Almacen& almacen, const std::string& ruta) {
 bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revision) {
     const std::string ruta = directorio + kArchivoPapel;
     const PosicionPapel posicion = almacen.papel();
-    struct stat st {};
-    const bool existe = ::stat(ruta.c_str(), &st) == 0;
-    if (existe && !S_ISREG(st.st_mode)) throw ErrorPapel(ruta + " no es un archivo regular");
-    const int64_t tamano = existe ? st.st_size : 0;
+    sys::Info st;
+    const bool existe = sys::status(ruta, st);
+    if (existe && !st.regular()) throw ErrorPapel(ruta + " no es un archivo regular");
+    const int64_t tamano = existe ? st.size : 0;
     if (posicion.bytes && (revision == Revision::Rapida || posicion.lineas == almacen.lineasCinta())) {
         if (tamano == *posicion.bytes) return false;
         if (tamano > *posicion.bytes) {
