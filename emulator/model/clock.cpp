@@ -1,5 +1,6 @@
 #include "emulator/model/clock.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "common/system/system.h"
@@ -33,7 +34,10 @@ std::time_t instanteDe(const Momento& m) {
 }
 
 Momento relojImpresora(int64_t desfaseSegundos) {
-    return momentoDe(std::time(nullptr) + static_cast<std::time_t>(desfaseSegundos));
+    // The system clock through std::chrono: the C runtime's time() reads the
+    // time zone afresh at every call on Windows, a walk through the registry.
+    const std::time_t ahora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    return momentoDe(ahora + static_cast<std::time_t>(desfaseSegundos));
 }
 
 std::string comoTexto(const Momento& m) {

@@ -1,6 +1,7 @@
 #include "emulator/output/paper_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -82,7 +83,7 @@ bool ArchivoPapel::lee(int64_t desde, std::size_t n, std::string& destino) {
 std::string apartaPapel(const std::string& ruta) {
     const std::size_t barra = sys::lastSeparator(ruta);
     const std::string directorio = ruta.substr(0, barra + 1);
-    const std::tm tm = sys::localTime(std::time(nullptr));
+    const std::tm tm = sys::localTime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     char sello[32];
     std::strftime(sello, sizeof sello, "%Y%m%d-%H%M%S", &tm);
     for (int n = 1; n < 100; ++n) {
