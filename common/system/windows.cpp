@@ -18,7 +18,9 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -190,9 +192,10 @@ OVERLAPPED lockPlace() {
     return place;
 }
 
-// The descriptors opened for appending: their writes go to the end of the
-// file whatever its size is by then.
-class Appending {
+// Descriptors with a mark: those opened for appending, whose writes go to
+// the end of the file whatever its size is by then; those that took a lock,
+// released before they close.
+class Marked {
   public:
     void add(int fd) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -212,8 +215,13 @@ class Appending {
     std::set<int> fds_;
 };
 
-Appending& appending() {
-    static auto* const fds = new Appending;  // never destroyed: a library may call at any time
+Marked& appending() {
+    static auto* const fds = new Marked;  // never destroyed: a library may call at any time
+    return *fds;
+}
+
+Marked& locking() {
+    static auto* const fds = new Marked;
     return *fds;
 }
 
@@ -302,13 +310,6 @@ bool equalIgnoringCase(std::wstring_view a, std::wstring_view b) {
            CSTR_EQUAL;
 }
 
-template <typename Function>
-Function kernelFunction(const char* name) {
-    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (!kernel) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name)));
-}
-
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
     year -= month <= 2;
@@ -379,23 +380,39 @@ int64_t secondsOf(const SYSTEMTIME& time) {
            int64_t{time.wMinute} * 60 + time.wSecond;
 }
 
+// The rules of the zone Windows is set to, for one year, each year read
+// once: asking Windows walks the registry, several times per command, and a
+// process keeps its zone as a Linux process keeps the TZ it started with.
+const TIME_ZONE_INFORMATION* rulesOf(WORD year) {
+    static std::mutex mutex;
+    static auto* const years = new std::map<WORD, std::optional<TIME_ZONE_INFORMATION>>;  // never destroyed
+    static const auto* const zone = [] {
+        auto* z = new DYNAMIC_TIME_ZONE_INFORMATION{};
+        return GetDynamicTimeZoneInformation(z) != TIME_ZONE_ID_INVALID ? z : nullptr;
+    }();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [place, added] = years->try_emplace(year);
+    if (added) {
+        TIME_ZONE_INFORMATION rules{};
+        if ((zone && GetTimeZoneInformationForYear(year, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(zone), &rules)) ||
+            GetTimeZoneInformation(&rules) != TIME_ZONE_ID_INVALID)
+            place->second = rules;
+    }
+    return place->second ? &*place->second : nullptr;
+}
+
 // UTC to the machine's local time or back, by the zone Windows is set to
-// (with the rules of each year where Windows knows them), never by TZ: the
-// paper shows the time the point-of-sale program's own clock shows.
+// (with its rules for that year), never by TZ: the paper shows the time the
+// point-of-sale program's own clock shows.
 bool convert(int64_t from, bool toLocal, int64_t& to) {
     SYSTEMTIME in{}, out{};
     if (!systemTimeOf(from, in)) return false;
-    using Ex = BOOL(WINAPI*)(const DYNAMIC_TIME_ZONE_INFORMATION*, const SYSTEMTIME*, SYSTEMTIME*);
-    static const Ex toLocalEx = kernelFunction<Ex>("SystemTimeToTzSpecificLocalTimeEx");
-    static const Ex toUtcEx = kernelFunction<Ex>("TzSpecificLocalTimeToSystemTimeEx");
-    const Ex ex = toLocal ? toLocalEx : toUtcEx;
-    DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    bool done = false;
-    if (ex && GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID) done = ex(&zone, &in, &out);
-    if (!done)
-        done = toLocal ? SystemTimeToTzSpecificLocalTime(nullptr, &in, &out)
-                       : TzSpecificLocalTimeToSystemTime(nullptr, &in, &out);
-    if (!done) return false;
+    const TIME_ZONE_INFORMATION* rules = rulesOf(in.wYear);
+    if (!rules) return false;
+    auto* zone = const_cast<TIME_ZONE_INFORMATION*>(rules);
+    if (!(toLocal ? SystemTimeToTzSpecificLocalTime(zone, &in, &out)
+                  : TzSpecificLocalTimeToSystemTime(zone, &in, &out)))
+        return false;
     to = secondsOf(out);
     return true;
 }
@@ -452,8 +469,11 @@ bool close(int fd) {
     const HANDLE handle = handleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return false;
     // A lock goes with its handle, but Windows may release it only later.
-    OVERLAPPED place = lockPlace();
-    UnlockFileEx(handle, 0, 1, 0, &place);
+    if (locking().has(fd)) {
+        OVERLAPPED place = lockPlace();
+        UnlockFileEx(handle, 0, 1, 0, &place);
+        locking().remove(fd);
+    }
     appending().remove(fd);
     return _close(fd) == 0;
 }
@@ -739,7 +759,10 @@ Lock tryLock(int fd, bool exclusive) {
     if (handle == INVALID_HANDLE_VALUE) return Lock::Unsupported;
     OVERLAPPED place = lockPlace();
     const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
-    if (LockFileEx(handle, flags, 0, 1, 0, &place)) return Lock::Taken;
+    if (LockFileEx(handle, flags, 0, 1, 0, &place)) {
+        locking().add(fd);
+        return Lock::Taken;
+    }
     const DWORD error = GetLastError();
     setError(error);
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING || error == ERROR_SHARING_VIOLATION
