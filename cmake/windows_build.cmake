@@ -9,3 +9,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
   set(CONSOLA_WINDOWS_ANCHO 64)
 endif()
+
+# The emulated printer as FiscalVE32.dll, and the Windows programs that test
+# and time it.
+include(${CMAKE_SOURCE_DIR}/cmake/fiscalve32_dll.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/windows/windows_programs.cmake)
