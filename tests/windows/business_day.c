@@ -12,9 +12,9 @@
  * report, the X reading printed and serial, the queries, the Z report, the
  * audit roll downloaded and converted to TXT, a sale refused after the Z.
  *
- * Times are what two runs cannot share: the printer's time of day is masked
- * ('h') in the answers that carry one. Dates are kept: the test sets both
- * printers' clocks to the same day.
+ * Minutes and seconds are what two runs cannot share: they are masked ('m')
+ * in the answers that carry a time. Dates and hours are kept: the test sets
+ * both printers' clocks to noon of the same day, in the same time zone.
  */
 #include <stdio.h>
 #include <string.h>
@@ -31,10 +31,10 @@ static char* blancos(char* buffer, size_t n) {
     return buffer;
 }
 
-/* The printer's time of day, where an answer carries it. */
+/* The minutes and seconds of a time (HHMMSS) in an answer. */
 static void tapa(char* buffer, size_t desde, size_t n) {
     size_t i;
-    for (i = desde; i < desde + n && buffer[i] != '\0'; ++i) buffer[i] = 'h';
+    for (i = desde; i < desde + n && buffer[i] != '\0'; ++i) buffer[i] = 'm';
 }
 
 /* Bytes as they are, but for those a line of text cannot hold. */
@@ -77,7 +77,7 @@ int main(void) {
     anota("VersionDll", FiscalVE_VersionDll(blancos(version, 8)), 1, version, NULL, NULL);
     ORDEN(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1"));
     retorno = FiscalVE_FechaHoraImpresora(blancos(fecha, 6), blancos(hora, 6));
-    tapa(hora, 0, 6);
+    tapa(hora, 2, 4);
     anota("FechaHoraImpresora", retorno, 1, fecha, hora, NULL);
     /* The printer's date as the credit note and the Z report take it. */
     memcpy(dia, fecha, 2), memcpy(mes, fecha + 2, 2), memcpy(anio, fecha + 4, 2);
@@ -133,16 +133,16 @@ int main(void) {
     anota("VerificaTotalizadoresParcialesMFD", FiscalVE_VerificaTotalizadoresParcialesMFD(blancos(parciales, 889)), 1,
           parciales, NULL, NULL);
     retorno = FiscalVE_FechaHoraUltimoDocumentoMFD(blancos(fechaHora, 12));
-    tapa(fechaHora, 6, 6);
+    tapa(fechaHora, 8, 4);
     anota("FechaHoraUltimoDocumentoMFD", retorno, 1, fechaHora, NULL, NULL);
 
     /* COO 7: the Z report and its record in the fiscal memory. */
     ORDEN(FiscalVE_ReduccionZ(hoy, NULL));
     retorno = FiscalVE_DatosUltimaReduccionMFD(blancos(datos, 1278));
-    tapa(datos, 16, 6);
+    tapa(datos, 18, 4);
     anota("DatosUltimaReduccionMFD", retorno, 1, datos, NULL, NULL);
     retorno = FiscalVE_FechaHoraReduccion(blancos(fecha, 6), blancos(hora, 6));
-    tapa(hora, 0, 6);
+    tapa(hora, 2, 4);
     anota("FechaHoraReduccion", retorno, 1, fecha, hora, NULL);
     anota("NumeroReducciones", FiscalVE_NumeroReducciones(blancos(reducciones, 4)), 1, reducciones, NULL, NULL);
     ORDEN(FiscalVE_LecturaMemoriaFiscalSerialReduccion("0001", "0001"));

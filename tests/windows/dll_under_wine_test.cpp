@@ -119,13 +119,14 @@ int ejecuta(const std::vector<std::string>& argumentos, const std::vector<std::s
     return espera(lanza(argumentos, variables, salida));
 }
 
-// What two runs of one day cannot share: the time of day (each ran at its
-// own instant; the date is the same, both printers' clocks set to noon of
-// one day), and the download's checksum, which covers those times.
-std::string sinHoras(const std::string& texto) {
-    static const std::regex hora(R"(\d\d:\d\d:\d\d)");
+// What two runs of one day cannot share: the minutes and seconds (each ran
+// at its own instant; the day and the hour are the same, both printers'
+// clocks set to noon of one day in one time zone), and the download's
+// checksum, which covers them.
+std::string sinMinutos(const std::string& texto) {
+    static const std::regex hora(R"((\d\d):\d\d:\d\d)");
     static const std::regex suma(R"(FIN (\d+) [0-9a-f]{8})");
-    return std::regex_replace(std::regex_replace(texto, hora, "hh:mm:ss"), suma, "FIN $1 ********");
+    return std::regex_replace(std::regex_replace(texto, hora, "$1:mm:ss"), suma, "FIN $1 ********");
 }
 
 std::string sinRetornoDeCarro(std::string texto) {
@@ -240,11 +241,12 @@ TEST_F(WindowsDll, UnDiaComercialDaLoMismoQueEnLinux) {
         SCOPED_TRACE(archivo);
         const std::optional<std::string> enLinux = leerArchivo(deLinux + "impresora/" + archivo);
         ASSERT_TRUE(enLinux);
-        EXPECT_EQ(sinHoras(leerArchivo(deWindows + "impresora/" + archivo).value_or("(falta)")), sinHoras(*enLinux));
+        EXPECT_EQ(sinMinutos(leerArchivo(deWindows + "impresora/" + archivo).value_or("(falta)")),
+                  sinMinutos(*enLinux));
     }
     const std::string memoria = volcado(deLinux + "impresora/FISCALVE32.db");
     EXPECT_NE(memoria.find("== memoria_fiscal\n1|"), std::string::npos);
-    EXPECT_EQ(sinHoras(volcado(deWindows + "impresora/FISCALVE32.db")), sinHoras(memoria));
+    EXPECT_EQ(sinMinutos(volcado(deWindows + "impresora/FISCALVE32.db")), sinMinutos(memoria));
 }
 
 // Killed while it sells, or while it closes its days, at random instants:
