@@ -4,12 +4,16 @@
 // both from this one source. It drives the printer that FISCALVE32_INI names
 // (an empty printer directory: it makes a new printer there).
 //
-//   dll_timing [recibos] [articulos]   defaults 30 and 10
+//   dll_timing [recibos] [articulos] [piso.db]   defaults 30, 10, none
 //
 // Prints, for one item (VendeArticulo in an open receipt) and for a whole
 // receipt (open, two items, totalize, pay, close: six commands), the median,
-// the mean and the 90th percentile in milliseconds. Nothing asserts a time:
-// the figures go to docs/benchmarks.md.
+// the mean and the 90th percentile in milliseconds; with a third argument,
+// the same for the floor under every command, one durable commit of one row
+// by SQLite alone (WAL, synchronous=FULL) in a database of that name, made
+// afresh. Nothing asserts a time: the figures go to docs/benchmarks.md.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +59,21 @@ bool recibo(int articulos, std::vector<double>* tiempos) {
            acepta(FiscalVE_EfectuaFormaPago("Efectivo", "9999,00")) && acepta(FiscalVE_FinalizarCierreCupon(""));
 }
 
+bool piso(const char* ruta, int commits, std::vector<double>& tiempos) {
+    for (const char* sufijo : {"", "-wal", "-shm"}) std::remove((std::string(ruta) + sufijo).c_str());
+    sqlite3* db = nullptr;
+    bool bien = sqlite3_open(ruta, &db) == SQLITE_OK &&
+                sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; CREATE TABLE t (x)", nullptr,
+                             nullptr, nullptr) == SQLITE_OK;
+    for (int i = 0; bien && i < commits; ++i) {
+        const auto antes = Reloj::now();
+        bien = sqlite3_exec(db, "INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr) == SQLITE_OK;
+        tiempos.push_back(ms(Reloj::now() - antes));
+    }
+    sqlite3_close(db);
+    return bien;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,5 +94,10 @@ int main(int argc, char** argv) {
     }
     informa("articulo (VendeArticulo)", porArticulo);
     informa("recibo de 2 articulos", porRecibo);
+    if (argc > 3) {
+        std::vector<double> porCommit;
+        if (!piso(argv[3], recibos * articulos, porCommit)) return 1;
+        informa("piso: un commit de SQLite", porCommit);
+    }
     return 0;
 }

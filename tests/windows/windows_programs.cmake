@@ -16,7 +16,7 @@ consola_warnings(punto_de_venta)
 
 # Item and receipt timings (docs/benchmarks.md).
 add_executable(dll_timing ${CMAKE_SOURCE_DIR}/bench/dll_timing.cpp)
-target_link_libraries(dll_timing PRIVATE fiscalve32_importada)
+target_link_libraries(dll_timing PRIVATE fiscalve32_importada sqlite3_windows)
 consola_warnings(dll_timing)
 
 # The Windows half of the system layer, on its own.
