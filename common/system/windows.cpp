@@ -176,6 +176,7 @@ bool fileName(const std::string& path, std::wstring& wide) {
 HANDLE handleOf(int fd) {
     const intptr_t handle = _get_osfhandle(fd);
     if (handle == -1) errno = EBADF;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime keeps handles as integers
     return reinterpret_cast<HANDLE>(handle);
 }
 
