@@ -113,9 +113,11 @@ int32_t llama(void* f, const uintptr_t* a, std::size_t cuantos) {
 // of a 32-bit DLL may carry.
 void* busca(HMODULE dll, const puente::FuncionTrama& f) {
     if (FARPROC p = GetProcAddress(dll, f.nombre)) return reinterpret_cast<void*>(p);
-    const std::string bytes = std::to_string(4 * f.cuantos);
-    for (const std::string& nombre : {"_" + std::string(f.nombre) + "@" + bytes, std::string(f.nombre) + "@" + bytes})
-        if (FARPROC p = GetProcAddress(dll, nombre.c_str())) return reinterpret_cast<void*>(p);
+    char nombre[128];
+    for (const char* forma : {"_%s@%u", "%s@%u"}) {
+        std::snprintf(nombre, sizeof nombre, forma, f.nombre, static_cast<unsigned>(4 * f.cuantos));
+        if (FARPROC p = GetProcAddress(dll, nombre)) return reinterpret_cast<void*>(p);
+    }
     return nullptr;
 }
 
