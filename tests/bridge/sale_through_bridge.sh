@@ -6,7 +6,7 @@
 # the DLL.
 set -uo pipefail
 . "$(dirname "$0")/../common/sale_keys.sh"
-programa=$1 dll=$2 puente=$3
+programa=$1 dll=$2 bin=$3
 export QT_QPA_PLATFORM=xcb
 
 dir=$(mktemp -d /tmp/consola-puente-venta-XXXXXX)
@@ -26,8 +26,8 @@ for _ in $(seq 1 100); do [ -s "$dir/pantalla" ] && break; sleep 0.1; done
 [ -s "$dir/pantalla" ] || falla "Xvfb no dio una pantalla"
 export DISPLAY=":$(cat "$dir/pantalla")"
 
-# The program with the bridge library beside it, as installed.
-cp "$programa" "$puente" "$dir/"
+# The program with the bridge library and its Windows halves beside it.
+cp -r "$programa" "$bin/libfiscalve-puente.so.1" "$bin/fiscalve-puente" "$dir/"
 export FISCALVE32_INI="$dir/FISCALVE32.ini" FISCALVE_PUENTE_REGISTRO="$dir/puente.log"
 export SUPLENTE_TABLA="$dir/tabla.txt" SUPLENTE_REGISTRO="$dir/registro.txt"
 export CONSOLA_FISCAL_LIBRERIA="$dll"
@@ -41,6 +41,8 @@ for _ in $(seq 1 300); do
     id=$(xdotool search --name 'IF-40 TH Venezuela' 2>/dev/null | head -n 1)
     [ -n "$id" ] && break
     kill -0 "$pid" 2>/dev/null || falla "la consola terminó al iniciar"
+    # An error box at start bears the program's name.
+    xdotool search --name '^consola-fiscal$' >/dev/null 2>&1 && falla "la consola mostró un error al iniciar"
     sleep 0.1
 done
 [ -n "$id" ] || falla "la ventana principal no se abrió"
