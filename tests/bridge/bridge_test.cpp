@@ -265,6 +265,24 @@ TEST_F(Puente, KillingTheWindowsHalfMidCallAnswersMinusSixAndTheNextCallStartsAn
     EXPECT_NE(despues[0], antes[0]);
 }
 
+TEST_F(Puente, AWindowsHalfThatDiedBetweenCallsNeverKillsTheCallerWithSigpipe) {
+    enlaza();
+    const std::vector<pid_t> antes = hijos();
+    ASSERT_EQ(antes.size(), 1u);
+    ASSERT_EQ(::kill(antes[0], SIGKILL), 0);
+    // Dead, not yet reaped: its end of the pipe is closed.
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream estado("/proc/" + std::to_string(antes[0]) + "/stat");
+        std::string linea;
+        std::getline(estado, linea);
+        if (linea.find(") Z") != std::string::npos) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(api->LecturaX(), -6);
+    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows no recibe"), std::string::npos) << log();
+    EXPECT_EQ(api->LecturaX(), 1);
+}
+
 TEST_F(Puente, ACallThatHangsIsCutAtTheLimit) {
     entorno.fija("FISCALVE_PUENTE_LIMITE", "1.5");
     enlaza();
