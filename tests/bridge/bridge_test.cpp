@@ -188,7 +188,7 @@ class Argumentos {
 }  // namespace
 
 TEST_F(Puente, EveryFunctionCrossesByteExactBothWays) {
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     // Answers of every byte but zero, the full n+1 bytes of each buffer.
     std::string tabla;
     for (std::size_t i = 0; i < puente::kCuantasFunciones; ++i) {
@@ -244,7 +244,7 @@ TEST_F(Puente, EveryFunctionCrossesByteExactBothWays) {
 }
 
 TEST_F(Puente, KillingTheWindowsHalfMidCallAnswersMinusSixAndTheNextCallStartsAnew) {
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_LecturaX\t1\t-\t60000\n");
     const std::vector<pid_t> antes = hijos();
     ASSERT_EQ(antes.size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(Puente, KillingTheWindowsHalfMidCallAnswersMinusSixAndTheNextCallStartsAn
 }
 
 TEST_F(Puente, AWindowsHalfThatDiedBetweenCallsNeverKillsTheCallerWithSigpipe) {
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     const std::vector<pid_t> antes = hijos();
     ASSERT_EQ(antes.size(), 1u);
     ASSERT_EQ(::kill(antes[0], SIGKILL), 0);
@@ -285,7 +285,7 @@ TEST_F(Puente, AWindowsHalfThatDiedBetweenCallsNeverKillsTheCallerWithSigpipe) {
 
 TEST_F(Puente, ACallThatHangsIsCutAtTheLimit) {
     entorno.fija("FISCALVE_PUENTE_LIMITE", "1.5");
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_ReduccionZ\t1\t-\t60000\n");
     auto llamada = std::async(std::launch::async, [&] { return api->ReduccionZ("010125", "1200"); });
     ASSERT_EQ(llamada.wait_for(30s), std::future_status::ready);
@@ -331,7 +331,7 @@ TEST_F(Puente, StartErrorsNameWhatAUserCanMend) {
 }
 
 TEST_F(Puente, ThePrefixsIniIsALinkToTheLinuxFileAndAnotherFileThereIsRefused) {
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     const fs::path enPrefijo = fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/system32/FISCALVE32.ini";
     ASSERT_TRUE(fs::is_symlink(enPrefijo));
     EXPECT_EQ(fs::read_symlink(enPrefijo), fs::path(dir.ruta() + "FISCALVE32.ini"));
@@ -348,7 +348,7 @@ TEST_F(Puente, ThePrefixsIniIsALinkToTheLinuxFileAndAnotherFileThereIsRefused) {
 
 TEST_F(Puente, ForwardedCallsAreRecordedAsSessionLinesWithTheStatusThatFollows) {
     entorno.fija("FISCALVE_PUENTE_SESION", dir.ruta() + "dia.jsonl");
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     escribeArchivo(dir.ruta() + "tabla.txt",
                    "*\t1\t6,4,0,0\t0\nFiscalVE_NumeroCupon\t1\t6,4,0,0\t0\t" + hex("000042") + "\n");
     EXPECT_EQ(api->AbreComprobanteDeVentaEx(nullptr, "ACME", nullptr), 1);
@@ -370,7 +370,7 @@ TEST_F(Puente, ForwardedCallsAreRecordedAsSessionLinesWithTheStatusThatFollows) 
 }
 
 TEST_F(Puente, TheReturnFilesWindowsPathIsFoundInThePrefixWhateverItsCase) {
-    enlaza();
+    ASSERT_NO_FATAL_FAILURE(enlaza());
     const std::string prefijo = std::getenv("WINEPREFIX");
     EXPECT_EQ(prefijoWine(), prefijo);
     fs::create_directories(prefijo + "/drive_c/Log_FiscalVE");
