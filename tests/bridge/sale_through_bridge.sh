@@ -42,7 +42,7 @@ for _ in $(seq 1 300); do
     [ -n "$id" ] && break
     kill -0 "$pid" 2>/dev/null || falla "la consola terminó al iniciar"
     # An error box at start bears the program's name.
-    xdotool search --name '^consola-fiscal$' >/dev/null 2>&1 && falla "la consola mostró un error al iniciar"
+    xdotool search --onlyvisible --name '^consola-fiscal$' >/dev/null 2>&1 && falla "la consola mostró un error al iniciar"
     sleep 0.1
 done
 [ -n "$id" ] || falla "la ventana principal no se abrió"
