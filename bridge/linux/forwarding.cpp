@@ -182,9 +182,11 @@ class Puente {
         // printer library never uses.
         if (std::getenv("WINEDLLOVERRIDES") == nullptr) entorno.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=");
         const std::string fallo = proceso->inicia({cargador, programa, rutaParaWindows(a.dll)}, entorno, registro);
+        const int error = errno;
         if (registro >= 0) ::close(registro);
         if (!fallo.empty()) {
-            if (bits == 32 && errno == ENOEXEC)
+            // A kernel without 32-bit emulation cannot execute the 32-bit loader.
+            if (bits == 32 && error == ENOEXEC)
                 return "La librería " + a.dll +
                        " es de 32 bits y el núcleo de este sistema no ejecuta programas de 32 bits, que el Wine "
                        "de 32 bits necesita. Use la librería de 64 bits de la impresora u otra máquina.";

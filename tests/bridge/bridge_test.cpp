@@ -301,24 +301,38 @@ TEST_F(Puente, StartErrorsNameWhatAUserCanMend) {
     // Any case of ".dll" takes the bridge's route.
     const std::string mayusculas = dir.ruta() + "FISCALVE32.DLL";
     fs::copy_file(SUPLENTE64, mayusculas);
+    // A program of 32 bits that no kernel here executes, as Wine's 32-bit
+    // loader is on a kernel without 32-bit emulation.
+    const std::string elf32 = dir.ruta() + "wine32";
+    escribeArchivo(elf32, std::string("\x7f"
+                                      "ELF\x01\x01\x01",
+                                      7) +
+                              std::string(57, '\0'));
+    ::chmod(elf32.c_str(), 0755);
     struct Caso {
         std::string dll;
-        const char* wine;
+        const char* variable;  // a loader named by the caller
+        std::string cargador;
         std::string mensaje;
     };
     const Caso casos[] = {
-        {SUPLENTE64, "/no/existe/wine64", "No se encontró Wine (/no/existe/wine64): instale el paquete wine64"},
-        {texto, nullptr, "El archivo " + texto + " no es una librería de Windows (DLL)."},
-        {dir.ruta() + "falta.dll", nullptr, "No se encontró la librería " + dir.ruta() + "falta.dll."},
-        {SUPLENTE32, nullptr, "La librería " + std::string(SUPLENTE32) + " es de 32 bits y "},
-        {SUPLENTE64_INCOMPLETA, nullptr,
+        {SUPLENTE64, "FISCALVE_PUENTE_WINE", "/no/existe/wine64",
+         "No se encontró Wine (/no/existe/wine64): instale el paquete wine64"},
+        {texto, nullptr, "", "El archivo " + texto + " no es una librería de Windows (DLL)."},
+        {dir.ruta() + "falta.dll", nullptr, "", "No se encontró la librería " + dir.ruta() + "falta.dll."},
+        // This machine's own case: no 32-bit Wine.
+        {SUPLENTE32, nullptr, "", "La librería " + std::string(SUPLENTE32) + " es de 32 bits y "},
+        {SUPLENTE32, "FISCALVE_PUENTE_WINE32", elf32,
+         "La librería " + std::string(SUPLENTE32) +
+             " es de 32 bits y el núcleo de este sistema no ejecuta programas de 32 bits"},
+        {SUPLENTE64_INCOMPLETA, nullptr, "",
          "La librería " + std::string(SUPLENTE64_INCOMPLETA) + " no exporta la función FiscalVE_Sangria."},
-        {mayusculas, nullptr, ""},
+        {mayusculas, nullptr, "", ""},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.dll);
+        SCOPED_TRACE(c.dll + " " + c.cargador);
         Entorno e;
-        if (c.wine) e.fija("FISCALVE_PUENTE_WINE", c.wine);
+        if (c.variable) e.fija(c.variable, c.cargador);
         const CargaLibreria r = cargarLibreria(c.dll);
         if (c.mensaje.empty()) {
             ASSERT_TRUE(r.api) << r.error;
