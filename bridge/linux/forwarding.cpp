@@ -90,7 +90,10 @@ class Puente {
         const int64_t cuando = ahoraMs();
         const auto inicio = ProcesoWindows::Reloj::now();
         const int32_t codigo = reenvia(peticion, respuesta, funcion);
-        if (!ajustes_.sesion.empty() && peticion.indice != static_cast<uint16_t>(Indice::RetornoImpresoraMFD))
+        // As the emulator records: the status call is the next record's
+        // status, and the version is the library's own.
+        if (!ajustes_.sesion.empty() && peticion.indice != static_cast<uint16_t>(Indice::RetornoImpresoraMFD) &&
+            peticion.indice != static_cast<uint16_t>(Indice::VersionDll))
             graba(peticion, respuesta, codigo, cuando, inicio);
         return codigo;
     }
