@@ -9,3 +9,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
   set(CONSOLA_WINDOWS_ANCHO 64)
 endif()
+
+# The bridge's Windows half, and the stand-ins for the printer's Windows
+# library that its tests drive.
+add_subdirectory(bridge/windows)
+add_subdirectory(tests/bridge)

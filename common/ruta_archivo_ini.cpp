@@ -11,6 +11,7 @@
 
 #include "common/ini_file.h"
 #include "common/test_hooks.h"
+#include "common/wine_path.h"
 
 namespace {
 
@@ -103,7 +104,10 @@ std::string DirectorioArchivosLibreria(const std::string& archivo, const ini::In
     // Names on this file system are UTF-8, whatever the file's own encoding.
     std::string ruta = leido.readUtf8("Sistema", "Path", "");
     if (ruta.empty()) return directorioIni;
-    if (!ruta.starts_with('/') && !esRutaWindows(ruta)) ruta = directorioIni + ruta;
+    if (esRutaWindows(ruta) && !prefijoWine().empty())
+        ruta = rutaEnPrefijo(prefijoWine(), ruta);
+    else if (!ruta.starts_with('/') && !esRutaWindows(ruta))
+        ruta = directorioIni + ruta;
     if (!ruta.ends_with('/')) ruta += '/';
     return ruta;
 }

@@ -306,7 +306,15 @@ void TfrmPrincipal::FormCreate() {
     historial.agregar(r);
     if (r.retorno) valores.iRetorno = *r.retorno;
     versionLibreria = textoMostrado(version);
-    stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
+    // The library's file name: through the bridge, the name of the Windows
+    // library it drives, its whole path in the hint.
+    if (api_->dll.empty()) {
+        stsBarPanel[0]->setText(QStringLiteral("FiscalVE32.dll"));
+    } else {
+        const QString dll = QString::fromStdString(api_->dll);
+        stsBarPanel[0]->setText(dll.mid(dll.lastIndexOf(QLatin1Char('/')) + 1));
+        stsBarPanel[0]->setToolTip(dll);
+    }
     stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
     QPalette p = palette();
     p.setColor(QPalette::Window, clWhite);

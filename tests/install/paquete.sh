@@ -50,7 +50,8 @@ contenido)
     [ "$(campo "$dev" Depends)" = "consola-fiscal (= $VERSION)" ] || falla "consola-fiscal-dev: $(campo "$dev" Depends)"
     temporal
     dpkg-deb -e "$runtime" "$dir/control"
-    [ "$(cat "$dir/control/shlibs")" = "libFiscalVE32 ${SONAME##*.so.} consola-fiscal (>= $VERSION)" ] ||
+    [ "$(cat "$dir/control/shlibs")" = "libFiscalVE32 ${SONAME##*.so.} consola-fiscal (>= $VERSION)
+libfiscalve-puente ${SONAME##*.so.} consola-fiscal (>= $VERSION)" ] ||
         falla "shlibs: $(cat "$dir/control/shlibs")"
     [ "$(cat "$dir/control/triggers")" = "activate-noawait ldconfig" ] || falla "sin el disparador de ldconfig"
     [ ! -e "$dir/control/postinst" ] && [ ! -e "$dir/control/postrm" ] || falla "quedan guiones de mantenimiento"
