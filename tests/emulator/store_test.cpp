@@ -39,7 +39,7 @@ TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
 TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     EXPECT_EQ(valorSql("SELECT length(instalada) FROM impresora"), "19");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
 }
@@ -82,7 +82,7 @@ TEST_F(EmuladorMemoriaIlegible, UnaVersionDesconocida) {
     ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
     ASSERT_EQ(configura(), 1);
     compruebaQueNoSeReemplaza("la versi\xF3n 99, desconocida");
-    ASSERT_EQ(sql("PRAGMA user_version = 3"), SQLITE_OK);
+    ASSERT_EQ(sql("PRAGMA user_version = 5"), SQLITE_OK);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
 }
 
@@ -101,14 +101,16 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     ASSERT_TRUE(recibo());
     // The layout of version 1: the later versions' additions taken away.
     for (const char* sentencia :
-         {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
-          "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel",
-          "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues",
-          "DROP VIEW aporte_dia", "DROP TABLE suma_dia", "PRAGMA user_version = 1"})
+         {"DROP TABLE cinta_tramo", "ALTER TABLE cinta DROP COLUMN fin", "CREATE INDEX cinta_coo ON cinta (coo)",
+          "CREATE INDEX cinta_momento ON cinta (momento)", "DROP INDEX documento_ref_coo",
+          "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto", "ALTER TABLE documento DROP COLUMN texto",
+          "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel", "DROP TRIGGER suma_dia_alta",
+          "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues", "DROP VIEW aporte_dia", "DROP TABLE suma_dia",
+          "PRAGMA user_version = 1"})
         ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("SELECT count(*) FROM pragma_table_info('documento') WHERE name IN ('texto', 'copias')"), "2");
     // The paper it printed is vouched for again, line by line against the
     // roll; the day's sums are taken from its documents.
@@ -121,19 +123,19 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
 }
 
-// A printer of version 3, the one before this library's, with a day of
-// sales: its index of the day's documents is remade without the estado, and
-// the day goes on where it was.
+// A printer of version 3 with a day of sales: its index of the day's
+// documents is remade without the estado, and the day goes on where it was.
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)));
     for (const char* sentencia :
-         {"DROP INDEX documento_jornada", "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)",
-          "PRAGMA user_version = 3"})
+         {"DROP TABLE cinta_tramo", "ALTER TABLE cinta DROP COLUMN fin", "CREATE INDEX cinta_coo ON cinta (coo)",
+          "CREATE INDEX cinta_momento ON cinta (momento)", "DROP INDEX documento_jornada",
+          "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)", "PRAGMA user_version = 3"})
         ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("SELECT group_concat(name) FROM pragma_index_info('documento_jornada')"), "jornada,tipo");
     // The receipt left open goes on and closes; the day's totals add it.
     EXPECT_TRUE(acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0")));
