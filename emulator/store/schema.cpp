@@ -319,6 +319,13 @@ CREATE INDEX documento_jornada ON documento (jornada, tipo);
 // is vouched for after this step: the paper is compared whole once, which
 // mends a paper that a power cut emptied under an earlier version.
 //
+// The day's sums move into the counters' row (columns suma_*), for the
+// day of the documents that moved them last: the commands that end a
+// document write that row anyway, where the table suma_dia was a page
+// more, and the store keeps them as each document is written (store.cpp)
+// rather than by triggers, whose statements each kept a journal of their
+// own in memory, allocated and freed at every change of a document.
+//
 // The step touches no line of the roll but its last: the lines printed
 // before it keep no size (`fin` empty), and the last one takes the paper's
 // size from `papel`, which held it with the roll's last line, or from the
@@ -348,6 +355,18 @@ CREATE TRIGGER cinta_tramo_sin_delete BEFORE DELETE ON cinta_tramo
 BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se borra'); END;
 
 UPDATE papel SET lineas = 0, bytes = NULL;
+
+ALTER TABLE contadores ADD COLUMN suma_jornada INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_venta_bruta INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_notas_credito INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_no_fiscal INTEGER NOT NULL DEFAULT 0;
+UPDATE contadores SET (suma_jornada, suma_venta_bruta, suma_notas_credito, suma_no_fiscal) =
+    (SELECT jornada, venta_bruta, notas_credito, no_fiscal FROM suma_dia WHERE jornada = contadores.reducciones + 1)
+WHERE EXISTS (SELECT 1 FROM suma_dia WHERE jornada = contadores.reducciones + 1);
+DROP TRIGGER suma_dia_alta;
+DROP TRIGGER suma_dia_antes;
+DROP TRIGGER suma_dia_despues;
+DROP TABLE suma_dia;
 )sql";
 
 const std::vector<Migracion>& migraciones() {

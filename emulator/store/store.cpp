@@ -528,6 +528,45 @@ void Almacen::agrega(TablaRotulos tabla, const Rotulo& r) {
     Sentencia(*db_, tablaDe(tabla, true)).con(int64_t{r.indice}).con(r.descripcion).ejecuta();
 }
 
+namespace {
+
+// What a document adds to the day's sums that the answers give in 14 digits
+// (the view aporte_dia: the venta bruta of the sale receipts and their
+// voids once ended, the credit notes and the non-fiscal receipts closed).
+struct Aporte {
+    Centimos ventaBruta = 0, notasCredito = 0, noFiscal = 0;
+    bool operator==(const Aporte&) const = default;
+};
+
+Aporte aporteDe(Almacen::Conexion& db, int64_t documento) {
+    Sentencia s(db, "SELECT venta_bruta, notas_credito, no_fiscal FROM aporte_dia WHERE id = ?");
+    s.con(documento);
+    if (!s.fila()) return {};
+    return {s.entero(0), s.entero(1), s.entero(2)};
+}
+
+// The day's sums are kept in the counters' row, for the day of the last
+// document that moved them: a command that ends a document writes that
+// row anyway. A document's change takes away what it added before and adds
+// what it adds now; one of a later day starts the sums again from it (a
+// document of an earlier day never changes once its Z report is made).
+void sumaAlDia(Almacen::Conexion& db, int64_t jornada, const Aporte& ahora, const Aporte& antes) {
+    if (ahora == antes) return;
+    Sentencia(db,
+              "UPDATE contadores SET "
+              "suma_venta_bruta = CASE WHEN suma_jornada = ?1 THEN suma_venta_bruta ELSE 0 END + ?2, "
+              "suma_notas_credito = CASE WHEN suma_jornada = ?1 THEN suma_notas_credito ELSE 0 END + ?3, "
+              "suma_no_fiscal = CASE WHEN suma_jornada = ?1 THEN suma_no_fiscal ELSE 0 END + ?4, "
+              "suma_jornada = ?1 WHERE id = 1 AND suma_jornada <= ?1")
+        .con(jornada)
+        .con(ahora.ventaBruta - antes.ventaBruta)
+        .con(ahora.notasCredito - antes.notasCredito)
+        .con(ahora.noFiscal - antes.noFiscal)
+        .ejecuta();
+}
+
+}  // namespace
+
 Documento Almacen::documento(int64_t id) {
     static const std::string sql = std::string(kColumnasDocumento) + "WHERE id = ?";
     Sentencia s(*db_, sql.c_str());
@@ -577,10 +616,13 @@ int64_t Almacen::agrega(const Documento& d) {
         .con(d.texto)
         .con(int64_t{d.copias})
         .ejecuta();
-    return sqlite3_last_insert_rowid(db_->db);
+    const int64_t id = sqlite3_last_insert_rowid(db_->db);
+    sumaAlDia(*db_, d.jornada, aporteDe(*db_, id), {});
+    return id;
 }
 
 void Almacen::actualiza(const Documento& d) {
+    const Aporte antes = aporteDe(*db_, d.id);
     Sentencia(*db_,
               "UPDATE documento SET cerrado = ?, anulado = ?, estado = ?, subtotalizado = ?, ajuste = ?, "
               "venta_bruta = ?, descuentos = ?, agregados = ?, cancelados = ?, impuesto = ?, total = ?, cambio = ?, "
@@ -601,6 +643,7 @@ void Almacen::actualiza(const Documento& d) {
         .con(int64_t{d.copias})
         .con(d.id)
         .ejecuta();
+    sumaAlDia(*db_, d.jornada, aporteDe(*db_, d.id), antes);
 }
 
 std::vector<Articulo> Almacen::articulos(int64_t documento) {
@@ -796,15 +839,15 @@ Centimos sumaDia(Almacen::Conexion& db, const char* sql, int64_t jornada) {
 }  // namespace
 
 Centimos Almacen::ventaBrutaDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT venta_bruta FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_venta_bruta FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 Centimos Almacen::notasCreditoDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT notas_credito FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_notas_credito FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 Centimos Almacen::noFiscalDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT no_fiscal FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_no_fiscal FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 std::array<Centimos, kMaxFormasPago> Almacen::pagosUltimaFactura() {
