@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::size_t kTramo = 64 * 1024;
 
-// How much paper past what is vouched for an opening compares before it
+// How much paper past what is vouched for an opening looks at before it
 // vouches for it: each opening then reads at most this much, and a busy
 // day costs one sync of the paper at the next opening rather than a sync
 // at every command.
-constexpr int64_t kSinRevisarMaximo = 256 * 1024;
+constexpr int64_t kSinRevisarMaximo = 1024 * 1024;
 
 std::string renglon(const LineaCinta& linea) {
     return sinSaltos(linea.texto) + '\n';
@@ -148,6 +148,41 @@ int64_t repasa(Almacen& almacen, const std::string& ruta, const PosicionPapel& d
     return escribeDeNuevo(almacen, ruta);
 }
 
+// How many of the roll's last lines an opening compares with the paper's
+// end: more than any one command prints but a report.
+constexpr int64_t kLineasDelFinal = 64;
+
+// The paper past what is vouched for, of the size the roll says, as far as
+// an opening looks: no zero byte in it (what a power cut leaves where the
+// disk had a file's size and not its data), and its last lines the roll's.
+// Reading the text is cheap; comparing each line with the roll is not,
+// and a power cut leaves zeros, not other text.
+bool intacto(Almacen& almacen, const std::string& ruta, const PosicionPapel& revisado, const PosicionPapel& final) {
+    ArchivoPapel archivo(ruta);
+    if (!archivo.abierto()) throw ErrorPapel(archivo.error());
+    const int64_t hasta = final.bytes.value_or(0);
+    std::string bloque;
+    for (int64_t desde = *revisado.bytes; desde < hasta; desde += static_cast<int64_t>(kTramo)) {
+        if (!archivo.lee(desde, static_cast<std::size_t>(std::min<int64_t>(kTramo, hasta - desde)), bloque))
+            throw ErrorPapel(archivo.error());
+        if (perdido(bloque)) return false;
+    }
+    // The last lines, from where the roll places the first of them.
+    PosicionPapel desde = revisado;
+    if (final.lineas - kLineasDelFinal > revisado.lineas) {
+        const std::optional<int64_t> fin = almacen.finDeLinea(final.lineas - kLineasDelFinal);
+        if (fin) desde = {final.lineas - kLineasDelFinal, fin};
+    }
+    bool igual = true;
+    Lectura lectura(archivo, *desde.bytes);
+    FiltroCinta ultimas;
+    ultimas.desdeLinea = desde.lineas + 1;
+    almacen.recorreCinta(ultimas, [&](const LineaCinta& l) {
+        if (igual) igual = lectura.lee(l.texto.size() + 1) == renglon(l);
+    });
+    return igual;
+}
+
 }  // namespace
 
 bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revision) {
@@ -159,15 +194,16 @@ bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revis
     if (existe && !S_ISREG(st.st_mode)) throw ErrorPapel(ruta + " no es un archivo regular");
     const int64_t tamano = existe ? st.st_size : 0;
     const int64_t esperado = final.bytes.value_or(0);
-    if (revisado.bytes) {
+    if (revisado.bytes && tamano >= esperado) {
         if (tamano > esperado) {
             // The lines of a command that never committed.
             ArchivoPapel archivo(ruta);
             if (!archivo.abierto() || !archivo.recorta(esperado)) throw ErrorPapel(archivo.error());
         }
-        // A live printer trusts the size it left; an opening also compares
+        // A live printer trusts the size it left; an opening also looks at
         // what is not vouched for, which a power cut may have emptied.
-        if (revision == Revision::Rapida && tamano >= esperado) return false;
+        if (revision == Revision::Rapida) return false;
+        if (esperado - *revisado.bytes < kSinRevisarMaximo && intacto(almacen, ruta, revisado, final)) return false;
     }
     // What is vouched for is not compared again, unless the file lost it.
     const PosicionPapel desde = revisado.bytes && tamano >= *revisado.bytes ? revisado : PosicionPapel{0, 0};

@@ -1150,6 +1150,12 @@ PosicionPapel Almacen::finCinta() {
     return fin;
 }
 
+std::optional<int64_t> Almacen::finDeLinea(int64_t linea) {
+    Sentencia s(*db_, "SELECT fin FROM cinta WHERE linea = ?");
+    s.con(linea);
+    return s.fila() ? s.opcional(0) : std::nullopt;
+}
+
 PosicionPapel Almacen::papelRevisado() {
     Sentencia s(*db_, "SELECT lineas, bytes FROM papel WHERE id = 1");
     if (!s.fila()) throw ErrorAlmacen("la memoria no dice hasta dónde se revisó el papel");

@@ -163,6 +163,9 @@ class Almacen {
     int64_t lineasCinta();
     // Where the paper ends when it holds the whole roll.
     PosicionPapel finCinta();
+    // The paper's size through that line, when the roll keeps it (not for
+    // the lines printed before store version 5).
+    std::optional<int64_t> finDeLinea(int64_t linea);
     // How many lines the filter selects, counting no further than `limite`.
     int64_t cuentaCinta(const FiltroCinta& filtro, int64_t limite);
     // Hands the selected lines to `visita` one at a time, in the order they
