@@ -122,12 +122,12 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     ASSERT_TRUE(recibo());
     // The layout of version 1: the later versions' additions taken away.
     std::vector<const char*> sentencias = kDeshaceLaVersion5;
-    sentencias.insert(sentencias.end(),
-                      {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
-                       "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias",
-                       "DROP TABLE papel", "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes",
-                       "DROP TRIGGER suma_dia_despues", "DROP VIEW aporte_dia", "DROP TABLE suma_dia",
-                       "PRAGMA user_version = 1"});
+    sentencias.insert(
+        sentencias.end(),
+        {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
+         "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel",
+         "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues",
+         "DROP VIEW aporte_dia", "DROP TABLE suma_dia", "PRAGMA user_version = 1"});
     for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
@@ -150,9 +150,9 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)));
     std::vector<const char*> sentencias = kDeshaceLaVersion5;
-    sentencias.insert(sentencias.end(),
-                      {"DROP INDEX documento_jornada",
-                       "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)", "PRAGMA user_version = 3"});
+    sentencias.insert(sentencias.end(), {"DROP INDEX documento_jornada",
+                                         "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)",
+                                         "PRAGMA user_version = 3"});
     for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000000600");

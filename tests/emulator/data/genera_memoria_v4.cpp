@@ -1,20 +1,19 @@
 // Made the fixture of the store's migration test (store_migration_test.cpp):
 // a full business day on a printer of store version 4 and its Z report, then
-// a receipt of the next day left open. Built once against libFiscalVE32.so
-// of the last library that wrote version 4 (commit 6eeee2a), it wrote into
-// the directory given:
-//   memoria_v4.sql    the printer's memory, as `sqlite3 FISCALVE32.db .dump`
-//                     and its two PRAGMAs (application_id, user_version);
-//   papel_v4.txt      its Papel.txt;
-//   rollo_v4.mfd      the whole audit roll as DownloadMFD wrote it;
-//   retorno_v4.txt    the fiscal-memory reading of Z 1 to the return file;
-//   respuestas_v4.txt every query that reads the memory, one a line: the
-//                     function, its buffer widths and each answer, bytes
-//                     outside printable ASCII and the backslash as \xHH.
-// It is kept for the record of how the fixture was made; it is not built.
+// a receipt of the next day left open. Run once against libFiscalVE32.so of
+// the last library that wrote version 4 (commit 6eeee2a), it left in the
+// directory given the printer's files (impresora/), the whole audit roll as
+// DownloadMFD wrote it (rollo_v4.mfd), and every query that reads the
+// memory (respuestas_v4.txt, one a line: the function, its buffer widths and
+// each answer, bytes outside printable ASCII and the backslash as \xHH).
+// The fixture is those two files and, from impresora/, the memory as
+// `sqlite3 FISCALVE32.db .dump` with its two PRAGMAs (application_id,
+// user_version) added (memoria_v4.sql), Papel.txt (papel_v4.txt) and the
+// fiscal-memory reading of Z 1 in Retorno.txt (retorno_v4.txt).
+// It is kept for the record of how the fixture was made; it is not built:
 //
-//   g++ -std=c++20 -I. tests/emulator/data/genera_memoria_v4.cpp \
-//       -Lbuild/ci/emulator -lFiscalVE32 -o genera && ./genera /tmp/v4/
+//   g++ -std=c++20 -I. tests/emulator/data/genera_memoria_v4.cpp -L<lib> -lFiscalVE32 -o genera
+//   ./genera /tmp/v4/
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -54,70 +53,62 @@ std::string escapa(const std::string& s) {
     return r;
 }
 
+using Una = int32_t (*)(char*);
+using Dos = int32_t (*)(char*, char*);
+using Tres = int32_t (*)(char*, char*, char*);
+
 struct Consulta {
     const char* nombre;
     std::vector<int> anchos;
+    Una una = nullptr;
+    Dos dos = nullptr;
+    Tres tres = nullptr;
 };
 
 // The queries that answer from the memory (the printer's clock left out).
 const std::vector<Consulta> kConsultas = {
-    {"Agregado", {14}},
-    {"Cancelamientos", {14}},
-    {"ClichePropietario", {186}},
-    {"ContadorCuponFiscalMFD", {6}},
-    {"DatosUltimaReduccion", {665}},
-    {"DatosUltimaReduccionMFD", {1278}},
-    {"Descuentos", {14}},
-    {"FechaHoraReduccion", {6, 6}},
-    {"FechaHoraUltimoDocumentoMFD", {12}},
-    {"FechaMovimiento", {6}},
-    {"FechaMovimientoUltimaReduccionMFD", {6}},
-    {"GranTotal", {18}},
-    {"GranTotalUltimaReduccionMFD", {18}},
-    {"MarcaModeloTipoImpresoraMFD", {15, 20, 7}},
-    {"NumeroCaja", {4}},
-    {"NumeroComprobanteFiscal", {6}},
-    {"NumeroCupon", {6}},
-    {"NumeroCuponsCancelados", {4}},
-    {"NumeroReducciones", {4}},
-    {"NumSerieMemoriaMFD", {20}},
-    {"NumeroSerieMFD", {20}},
-    {"NumeroTienda", {4}},
-    {"PorcentualLibreMFD", {6}},
-    {"RetornoAlicuotas", {79}},
-    {"SubTotal", {14}},
-    {"VentaBruta", {18}},
-    {"VerificaFormasPagoMFD", {919}},
-    {"VerificaRecibimientoNoFiscalMFD", {1077}},
-    {"VerificaTotalizadoresNoFiscalesMFD", {599}},
-    {"VerificaTotalizadoresParcialesMFD", {889}},
-    {"VersionFirmwareMFD", {6}},
-    {"ReducionesRestantesMFD", {4}},
+    {"Agregado", {14}, FiscalVE_Agregado},
+    {"Cancelamientos", {14}, FiscalVE_Cancelamientos},
+    {"ClichePropietario", {186}, FiscalVE_ClichePropietario},
+    {"ContadorCuponFiscalMFD", {6}, FiscalVE_ContadorCuponFiscalMFD},
+    {"DatosUltimaReduccion", {665}, FiscalVE_DatosUltimaReduccion},
+    {"DatosUltimaReduccionMFD", {1278}, FiscalVE_DatosUltimaReduccionMFD},
+    {"Descuentos", {14}, FiscalVE_Descuentos},
+    {"FechaHoraReduccion", {6, 6}, nullptr, FiscalVE_FechaHoraReduccion},
+    {"FechaHoraUltimoDocumentoMFD", {12}, FiscalVE_FechaHoraUltimoDocumentoMFD},
+    {"FechaMovimiento", {6}, FiscalVE_FechaMovimiento},
+    {"FechaMovimientoUltimaReduccionMFD", {6}, FiscalVE_FechaMovimientoUltimaReduccionMFD},
+    {"GranTotal", {18}, FiscalVE_GranTotal},
+    {"GranTotalUltimaReduccionMFD", {18}, FiscalVE_GranTotalUltimaReduccionMFD},
+    {"MarcaModeloTipoImpresoraMFD", {15, 20, 7}, nullptr, nullptr, FiscalVE_MarcaModeloTipoImpresoraMFD},
+    {"NumeroCaja", {4}, FiscalVE_NumeroCaja},
+    {"NumeroComprobanteFiscal", {6}, FiscalVE_NumeroComprobanteFiscal},
+    {"NumeroCupon", {6}, FiscalVE_NumeroCupon},
+    {"NumeroCuponsCancelados", {4}, FiscalVE_NumeroCuponsCancelados},
+    {"NumeroReducciones", {4}, FiscalVE_NumeroReducciones},
+    {"NumSerieMemoriaMFD", {20}, FiscalVE_NumSerieMemoriaMFD},
+    {"NumeroSerieMFD", {20}, FiscalVE_NumeroSerieMFD},
+    {"NumeroTienda", {4}, FiscalVE_NumeroTienda},
+    {"PorcentualLibreMFD", {6}, FiscalVE_PorcentualLibreMFD},
+    {"RetornoAlicuotas", {79}, FiscalVE_RetornoAlicuotas},
+    {"SubTotal", {14}, FiscalVE_SubTotal},
+    {"VentaBruta", {18}, FiscalVE_VentaBruta},
+    {"VerificaFormasPagoMFD", {919}, FiscalVE_VerificaFormasPagoMFD},
+    {"VerificaRecibimientoNoFiscalMFD", {1077}, FiscalVE_VerificaRecibimientoNoFiscalMFD},
+    {"VerificaTotalizadoresNoFiscalesMFD", {599}, FiscalVE_VerificaTotalizadoresNoFiscalesMFD},
+    {"VerificaTotalizadoresParcialesMFD", {889}, FiscalVE_VerificaTotalizadoresParcialesMFD},
+    {"VersionFirmwareMFD", {6}, FiscalVE_VersionFirmwareMFD},
+    {"ReducionesRestantesMFD", {4}, FiscalVE_ReducionesRestantesMFD},
 };
 
 std::string llama(const Consulta& c) {
     std::vector<std::string> b;
     for (const int n : c.anchos) b.emplace_back(static_cast<std::size_t>(n) + 1, ' ');
-    const std::string nombre = c.nombre;
-#define UNA(F) \
-    if (nombre == #F) r = FiscalVE_##F(b[0].data());
-#define DOS(F) \
-    if (nombre == #F) r = FiscalVE_##F(b[0].data(), b[1].data());
-    int32_t r = 0;
-    UNA(Agregado)
-    UNA(Cancelamientos) UNA(ClichePropietario) UNA(ContadorCuponFiscalMFD) UNA(DatosUltimaReduccion)
-        UNA(DatosUltimaReduccionMFD) UNA(Descuentos) DOS(FechaHoraReduccion) UNA(FechaHoraUltimoDocumentoMFD)
-            UNA(FechaMovimiento) UNA(FechaMovimientoUltimaReduccionMFD) UNA(GranTotal) UNA(GranTotalUltimaReduccionMFD)
-                UNA(NumeroCaja) UNA(NumeroComprobanteFiscal) UNA(NumeroCupon) UNA(NumeroCuponsCancelados)
-                    UNA(NumeroReducciones) UNA(NumSerieMemoriaMFD) UNA(NumeroSerieMFD) UNA(NumeroTienda)
-                        UNA(PorcentualLibreMFD) UNA(RetornoAlicuotas) UNA(SubTotal) UNA(VentaBruta)
-                            UNA(VerificaFormasPagoMFD) UNA(VerificaRecibimientoNoFiscalMFD)
-                                UNA(VerificaTotalizadoresNoFiscalesMFD) UNA(VerificaTotalizadoresParcialesMFD)
-                                    UNA(VersionFirmwareMFD)
-                                        UNA(ReducionesRestantesMFD) if (nombre == "MarcaModeloTipoImpresoraMFD") r =
-                                            FiscalVE_MarcaModeloTipoImpresoraMFD(b[0].data(), b[1].data(), b[2].data());
+    const int32_t r = c.una   ? c.una(b[0].data())
+                      : c.dos ? c.dos(b[0].data(), b[1].data())
+                              : c.tres(b[0].data(), b[1].data(), b[2].data());
     if (r != 1) std::fprintf(stderr, "%s: %d\n", c.nombre, r), ++fallos;
-    std::string linea = nombre + "\t";
+    std::string linea = std::string(c.nombre) + "\t";
     for (std::size_t i = 0; i < c.anchos.size(); ++i) linea += (i ? "," : "") + std::to_string(c.anchos[i]);
     for (const std::string& x : b) linea += "\t" + escapa(x.substr(0, x.find('\0')));
     return linea;

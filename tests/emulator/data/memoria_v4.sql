@@ -30,7 +30,7 @@ CREATE TABLE contadores (
     documento_abierto INTEGER,
     ultimo_fiscal INTEGER
 , no_fiscal_abierto INTEGER);
-INSERT INTO contadores VALUES(1,14,4,1,2,1,4301,100,0,72000,'2026-12-15 08:00:01','2026-12-15',14,14,NULL);
+INSERT INTO contadores VALUES(1,14,4,1,2,1,4301,100,0,72000,'2026-12-15 08:00:00','2026-12-15',14,14,NULL);
 CREATE TABLE alicuota (
     indice INTEGER PRIMARY KEY CHECK (indice BETWEEN 1 AND 16),
     tasa INTEGER NOT NULL CHECK (tasa > 0 AND tasa < 10000),
@@ -100,7 +100,7 @@ INSERT INTO documento VALUES(10,10,'gerencial',0,1,'2026-12-14 12:00:00','2026-1
 INSERT INTO documento VALUES(11,11,'retirada_caja',0,1,'2026-12-14 12:00:00','2026-12-14 12:00:00','','cerrado',0,0,'','','','','',0,NULL,0,0,0,0,0,3000,0,'',0);
 INSERT INTO documento VALUES(12,12,'lectura_x',0,1,'2026-12-14 12:00:00','2026-12-14 12:00:00','','cerrado',0,0,'','','','','',0,NULL,0,0,0,0,0,0,0,'',0);
 INSERT INTO documento VALUES(13,13,'reduccion_z',1,1,'2026-12-14 12:00:00','2026-12-14 12:00:00','','cerrado',0,0,'','','','','',0,NULL,0,0,0,0,0,0,0,'',0);
-INSERT INTO documento VALUES(14,14,'factura',4,2,'2026-12-15 08:00:01','','','abierto',0,0,'','','','','',0,NULL,0,0,0,0,0,0,0,'',0);
+INSERT INTO documento VALUES(14,14,'factura',4,2,'2026-12-15 08:00:00','','','abierto',0,0,'','','','','',0,NULL,0,0,0,0,0,0,0,'',0);
 CREATE TABLE articulo (
     documento INTEGER NOT NULL REFERENCES documento(id),
     numero INTEGER NOT NULL,
@@ -553,16 +553,16 @@ INSERT INTO cinta VALUES(331,13,'2026-12-14 12:00:00','-------------------------
 INSERT INTO cinta VALUES(332,13,'2026-12-14 12:00:00','RELOJ AJUSTADO               15-12-2026 08:00:00');
 INSERT INTO cinta VALUES(333,13,'2026-12-14 12:00:00','------------------------------------------------');
 INSERT INTO cinta VALUES(334,13,'2026-12-14 12:00:00','MH                                    1FC1300001');
-INSERT INTO cinta VALUES(335,14,'2026-12-15 08:00:01','          EMULADOR DE IMPRESORA FISCAL');
-INSERT INTO cinta VALUES(336,14,'2026-12-15 08:00:01','                RIF J-00000000-0');
-INSERT INTO cinta VALUES(337,14,'2026-12-15 08:00:01','              CARACAS - VENEZUELA');
-INSERT INTO cinta VALUES(338,14,'2026-12-15 08:00:01','------------------------------------------------');
-INSERT INTO cinta VALUES(339,14,'2026-12-15 08:00:01','                    FACTURA');
-INSERT INTO cinta VALUES(340,14,'2026-12-15 08:00:01','FACTURA: 00000004              FECHA: 15-12-2026');
-INSERT INTO cinta VALUES(341,14,'2026-12-15 08:00:01','COO: 000014                       HORA: 08:00:01');
-INSERT INTO cinta VALUES(342,14,'2026-12-15 08:00:01','------------------------------------------------');
-INSERT INTO cinta VALUES(343,14,'2026-12-15 08:00:01','001 001 Café molido');
-INSERT INTO cinta VALUES(344,14,'2026-12-15 08:00:01','    1 x 12,50 (T01)                        12,50');
+INSERT INTO cinta VALUES(335,14,'2026-12-15 08:00:00','          EMULADOR DE IMPRESORA FISCAL');
+INSERT INTO cinta VALUES(336,14,'2026-12-15 08:00:00','                RIF J-00000000-0');
+INSERT INTO cinta VALUES(337,14,'2026-12-15 08:00:00','              CARACAS - VENEZUELA');
+INSERT INTO cinta VALUES(338,14,'2026-12-15 08:00:00','------------------------------------------------');
+INSERT INTO cinta VALUES(339,14,'2026-12-15 08:00:00','                    FACTURA');
+INSERT INTO cinta VALUES(340,14,'2026-12-15 08:00:00','FACTURA: 00000004              FECHA: 15-12-2026');
+INSERT INTO cinta VALUES(341,14,'2026-12-15 08:00:00','COO: 000014                       HORA: 08:00:00');
+INSERT INTO cinta VALUES(342,14,'2026-12-15 08:00:00','------------------------------------------------');
+INSERT INTO cinta VALUES(343,14,'2026-12-15 08:00:00','001 001 Café molido');
+INSERT INTO cinta VALUES(344,14,'2026-12-15 08:00:00','    1 x 12,50 (T01)                        12,50');
 CREATE TABLE papel (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     lineas INTEGER NOT NULL,
