@@ -179,10 +179,10 @@ bool escribiendo(int fd) {
     return ::fcntl(fd, F_GETLK, &cerrojo) == 0 && cerrojo.l_type != F_UNLCK;
 }
 
-// The migration killed in the middle, while it holds the store's write
-// lock, and at instants around it: the memory is either the old one, whole
-// and still usable (the next opening brings it up to date), or the new one,
-// never a mixture.
+// The migration killed at instants spread over the time it holds the
+// store's write lock: the memory is either the old one, whole and still
+// usable (the next opening brings it up to date), or the new one, never a
+// mixture.
 TEST_F(EmuladorMigracion, MatarLaMigracionDejaLaMemoriaAnterior) {
     constexpr int kLineasAgregadas = 40000;
     const std::string plantilla = temporal_.ruta() + "plantilla/";
@@ -202,41 +202,64 @@ TEST_F(EmuladorMigracion, MatarLaMigracionDejaLaMemoriaAnterior) {
     const std::string lineas = std::to_string(kLineasAgregadas + 344);
     ASSERT_EQ(configura(), 1);
 
+    const auto copia = [&] {
+        std::filesystem::remove_all(directorio());
+        std::filesystem::copy(plantilla, directorio());
+    };
+    // Waits, bounded by 10 s, until a process holds the write lock of the
+    // test's store, or no longer holds it; false if that never came.
+    const auto hastaQue = [&](bool tomado, int& fd) {
+        for (int i = 0; i < 200000; ++i) {
+            if (fd < 0) fd = ::open(archivo("FISCALVE32.db-shm").c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && escribiendo(fd) == tomado) return true;
+            ::usleep(50);
+        }
+        return false;
+    };
+
+    // How long the migration takes, in a process left alone: from when it
+    // takes the write lock until the new version is there to read.
+    copia();
+    pid_t hijo = lanza("1", "consultas");
+    ASSERT_GT(hijo, 0);
+    int fd = -1;
+    ASSERT_TRUE(hastaQue(true, fd));
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000 && valorSql("PRAGMA user_version") != "5"; ++i) ::usleep(100);
+    const auto duracion = std::chrono::steady_clock::now() - inicio;
+    ::close(fd);
+    ASSERT_EQ(espera(hijo), 0);
+    ASSERT_EQ(valorSql("PRAGMA user_version"), "5");
+
+    // Killed at instants spread over that time from when it takes the lock.
     std::mt19937 azar(20261214);
-    std::uniform_int_distribution<int> espera0a5ms(0, 5000);
+    std::uniform_int_distribution<int> instante(0, 90);
     int enLaMigracion = 0;
     for (int intento = 0; intento < 8; ++intento) {
         SCOPED_TRACE(intento);
-        std::filesystem::remove_all(directorio());
-        std::filesystem::copy(plantilla, directorio());
-        const pid_t hijo = lanza("1", "consultas");
+        copia();
+        hijo = lanza("1", "consultas");
         ASSERT_GT(hijo, 0);
-        if (intento % 2 == 0) {
-            // While it holds the write lock, bounded by 10 s of waiting.
-            int fd = -1;
-            for (int i = 0; i < 200000; ++i) {
-                if (fd < 0) fd = ::open(archivo("FISCALVE32.db-shm").c_str(), O_RDONLY | O_CLOEXEC);
-                if (fd >= 0 && escribiendo(fd)) break;
-                ::usleep(50);
-            }
-            ::kill(hijo, SIGKILL);
-            if (fd >= 0) ::close(fd);
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(espera0a5ms(azar) * 20));
-            ::kill(hijo, SIGKILL);
-        }
+        fd = -1;
+        const bool tomado = hastaQue(true, fd);
+        std::this_thread::sleep_for(duracion * instante(azar) / 100);
+        ::kill(hijo, SIGKILL);
+        if (fd >= 0) ::close(fd);
         espera(hijo);
+        ASSERT_TRUE(tomado);
         const std::string version = valorSql("PRAGMA user_version");
         ASSERT_TRUE(version == "4" || version == "5") << version;
         EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(valorSql("SELECT count(*) FROM cinta"), lineas);
-        const std::string indices =
-            valorSql("SELECT count(*) FROM sqlite_master WHERE name IN ('cinta_coo', 'cinta_momento', 'cinta_tramo')");
-        EXPECT_EQ(indices, version == "4" ? "2" : "1");
-        if (version == "4" && intento % 2 == 0) ++enLaMigracion;
+        // The old layout whole, or the new one whole.
+        EXPECT_EQ(valorSql("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE name IN "
+                           "('cinta_coo', 'cinta_momento', 'cinta_tramo', 'suma_dia') ORDER BY name)"),
+                  version == "4" ? "cinta_coo,cinta_momento,suma_dia" : "cinta_tramo");
+        EXPECT_EQ(valorSql("SELECT count(*) FROM pragma_table_info('cinta') WHERE name = 'fin'"),
+                  version == "4" ? "0" : "1");
+        if (version == "4") ++enLaMigracion;
     }
-    // The kills at the write lock that left version 4 fell inside the
-    // migration's transaction.
+    // Kills that fell in the middle of the migration left the old memory.
     EXPECT_GE(enLaMigracion, 1);
     RecordProperty("muertes_en_la_migracion", enLaMigracion);
 
