@@ -244,7 +244,10 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         std::optional<Impresion> impresion;
         if (aceptada && orden && !papel.lineas().empty()) {
             try {
-                impresion.emplace(almacen, config.directorio, papel.lineas(), impresora.momento());
+                // The Z report vouches for the day's paper: an opening after a
+                // power cut then compares no more than the next day's.
+                impresion.emplace(almacen, config.directorio, papel.lineas(), impresora.momento(),
+                                  impresora.cerroElDia());
             } catch (const ErrorPapel& e) {
                 // Nothing is recorded that the paper does not show.
                 registra(config, lineaDeError(funcion, e.what()));

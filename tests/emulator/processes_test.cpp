@@ -46,8 +46,8 @@ class EmuladorConMemoria : public ImpresoraDePrueba {
         EXPECT_EQ(valorSql("SELECT count(*) FROM (SELECT coo FROM documento GROUP BY coo HAVING count(*) > 1)"), "0");
         // The day's venta bruta that the store keeps as documents end is the
         // sum over the day's documents.
-        EXPECT_EQ(valorSql("SELECT COALESCE((SELECT venta_bruta FROM suma_dia WHERE jornada = "
-                           "(SELECT reducciones + 1 FROM contadores)), 0)"),
+        EXPECT_EQ(valorSql("SELECT CASE WHEN suma_jornada = reducciones + 1 THEN suma_venta_bruta ELSE 0 END "
+                           "FROM contadores"),
                   valorSql("SELECT COALESCE(SUM(venta_bruta), 0) FROM documento WHERE jornada = "
                            "(SELECT reducciones + 1 FROM contadores) AND tipo IN ('factura', 'anulacion') "
                            "AND estado != 'abierto'"));
