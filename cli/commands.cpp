@@ -138,6 +138,8 @@ std::optional<RegistroLlamada> repetir(const FiscalVE32& api, const RegistroLlam
         case OrigenLlamada::Biblioteca:
             return llamarFuncion(api, guardado.funcion, guardado.argumentos, guardado.origen,
                                  guardado.estado.has_value(), si, error);
+        case OrigenLlamada::Aviso:
+            break;  // no call: the reading leaves notices out
     }
     return std::nullopt;
 }

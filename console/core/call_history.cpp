@@ -1,9 +1,23 @@
 #include "console/core/call_history.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
 
+#include "common/unique_fd.h"
+#include "console/core/execution_cycle.h"
+#include "console/core/library_notices.h"
 #include "console/core/record_text.h"
 #include "console/core/session_format.h"
 
@@ -11,21 +25,123 @@ namespace {
 
 constexpr std::size_t kCacheAntiguos = 512;
 
-std::unique_ptr<QTemporaryFile> nuevoSpool() {
-    auto f =
-        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("consola-fiscal-sesion-XXXXXX.jsonl")));
-    if (!f->open()) return nullptr;
+const QString kPatronSpool = QStringLiteral("consola-fiscal-sesion-*.jsonl");
+
+// The spools of this process, for the handler of SIGTERM and SIGINT, which
+// may touch nothing but fixed memory: each path is written before its slot
+// is marked taken, and the handler reads only taken slots.
+struct RutaSpool {
+    std::atomic<bool> tomada{false};
+    char ruta[PATH_MAX] = {};
+};
+std::array<RutaSpool, 8> spoolsVivos;
+
+RutaSpool* anotarSpool(const QString& ruta) {
+    const QByteArray bytes = QFile::encodeName(ruta);
+    if (bytes.size() >= PATH_MAX) return nullptr;
+    for (RutaSpool& r : spoolsVivos) {
+        if (r.tomada.load()) continue;
+        std::memcpy(r.ruta, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+        r.tomada.store(true);
+        return &r;
+    }
+    return nullptr;
+}
+
+void alTerminar(int senal) {
+    for (RutaSpool& r : spoolsVivos)
+        if (r.tomada.load()) ::unlink(r.ruta);
+    ::signal(senal, SIG_DFL);
+    ::raise(senal);
+}
+
+}  // namespace
+
+// Every spool is held under an advisory lock for the life of its console, so
+// a spool whose lock can be had has no console. Only the user's own regular
+// files are looked at.
+void quitarSpoolsHuerfanos() {
+    const QDir temporal = QDir::temp();
+    for (const QString& nombre : temporal.entryList({kPatronSpool}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray ruta = QFile::encodeName(temporal.filePath(nombre));
+        const UniqueFd fd(::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat abierto {
+        }, ahora{};
+        if (!fd.valid() || ::fstat(fd.get(), &abierto) != 0 || !S_ISREG(abierto.st_mode) ||
+            abierto.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was locked: another may have taken its name since.
+        if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == abierto.st_dev && ahora.st_ino == abierto.st_ino)
+            ::unlink(ruta.constData());
+    }
+}
+
+// The spool file: a temporary file of the session format, locked and named
+// for the signal handler while it lives.
+class Historial::Spool : public QTemporaryFile {
+  public:
+    Spool() : QTemporaryFile(QDir::temp().filePath(QStringLiteral("consola-fiscal-sesion-XXXXXX.jsonl"))) {}
+    ~Spool() override {
+        if (anotada_) anotada_->tomada.store(false);
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    bool abrir() {
+        if (!open() || ::flock(static_cast<int>(handle()), LOCK_EX | LOCK_NB) != 0) return false;
+        anotada_ = anotarSpool(fileName());
+        return true;
+    }
+
+  private:
+    RutaSpool* anotada_ = nullptr;
+};
+
+namespace {
+
+std::unique_ptr<Historial::Spool> nuevoSpool() {
+    auto f = std::make_unique<Historial::Spool>();
+    if (!f->abrir()) return nullptr;
     return f;
 }
 
 }  // namespace
 
+void quitarSpoolAlTerminar() {
+    struct sigaction accion {};
+    accion.sa_handler = alTerminar;
+    sigemptyset(&accion.sa_mask);
+    for (const int senal : {SIGTERM, SIGINT}) {
+        // A signal ignored when the program started (SIGINT of a background
+        // job, nohup) stays ignored.
+        struct sigaction anterior {};
+        if (::sigaction(senal, nullptr, &anterior) == 0 && anterior.sa_handler == SIG_IGN) continue;
+        ::sigaction(senal, &accion, nullptr);
+    }
+}
+
 Historial::Historial(std::size_t enMemoria, QObject* parent)
-    : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)), spool_(nuevoSpool()) {}
+    : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)) {
+    quitarSpoolsHuerfanos();
+    spool_ = nuevoSpool();
+    abrirCanalAvisos();
+}
 
 Historial::~Historial() = default;
 
 void Historial::agregar(const RegistroLlamada& r) {
+    agregarUno(r);
+    // What the library said while it served the call comes right after it.
+    for (const QString& aviso : avisosLlegados()) {
+        RegistroLlamada nota;
+        nota.cuando = ahoraMs();
+        nota.origen = OrigenLlamada::Aviso;
+        nota.mensaje = aviso;
+        agregarUno(nota);
+    }
+}
+
+void Historial::agregarUno(const RegistroLlamada& r) {
     const int fila = static_cast<int>(total_);
     beginInsertRows({}, fila, fila);
     if (spool_) {

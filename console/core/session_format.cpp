@@ -13,12 +13,13 @@
 namespace {
 
 // Names as they appear in the file, one table per enumeration.
-constexpr std::array<std::pair<OrigenLlamada, const char*>, 5> kOrigenes{{
+constexpr std::array<std::pair<OrigenLlamada, const char*>, 6> kOrigenes{{
     {OrigenLlamada::Ejecutar, "ejecutar"},
     {OrigenLlamada::Inicio, "inicio"},
     {OrigenLlamada::Recarga, "recarga"},
     {OrigenLlamada::Configuracion, "configuracion"},
     {OrigenLlamada::Biblioteca, "biblioteca"},
+    {OrigenLlamada::Aviso, "aviso"},
 }};
 constexpr std::array<std::pair<ArgumentoPasado::Clase, const char*>, 5> kClases{{
     {ArgumentoPasado::Clase::Texto, "texto"},

@@ -2,7 +2,13 @@
 // memory, a saved session that reads back whole, Limpiar.
 #include "console/core/call_history.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "console/core/record_text.h"
@@ -86,4 +92,73 @@ TEST(Historial, RowsAsTextHaveTheCaptionsThenOneLineARow) {
     EXPECT_TRUE(lineas[1].startsWith("1\t")) << lineas[1].toStdString();
     EXPECT_TRUE(lineas[2].contains("\t-2\tSe informó un parámetro no válido") || lineas[2].contains("\t-2\t"))
         << lineas[2].toStdString();
+}
+
+// A console killed without its destructors left its spool behind: the first
+// history of the next console removes the spools of consoles no longer
+// running, and leaves the spool of a running one (whose lock is held), other
+// files, and anything that is not a regular file.
+TEST(Historial, TheSpoolsOfConsolesNoLongerRunningGoAtTheStart) {
+    QTemporaryDir dir;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const auto crear = [&](const QString& nombre) {
+        QFile f(dir.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}\n");
+        return dir.filePath(nombre);
+    };
+    const QString muerta = crear(QStringLiteral("consola-fiscal-sesion-AbC123.jsonl"));
+    const QString viva = crear(QStringLiteral("consola-fiscal-sesion-XyZ789.jsonl"));
+    const QString otra = crear(QStringLiteral("otra-sesion.jsonl"));
+    const QString destino = crear(QStringLiteral("destino.txt"));
+    const QString enlace = dir.filePath(QStringLiteral("consola-fiscal-sesion-enlace.jsonl"));
+    ASSERT_TRUE(QFile::link(destino, enlace));
+    // A running console holds its spool's lock.
+    const int fd = ::open(QFile::encodeName(viva).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    {
+        Historial h;
+        h.agregar(llamada(1));
+        EXPECT_FALSE(QFile::exists(muerta));
+        EXPECT_TRUE(QFile::exists(viva));
+        EXPECT_TRUE(QFile::exists(otra));
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        EXPECT_TRUE(QFile::exists(destino));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("consola-fiscal-sesion-*")}, QDir::Files).size(), 3)
+            << "its own spool, the running console's and the link";
+    }
+    ::close(fd);
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+}
+
+// What the library said while it served a call (its recording failed, say)
+// comes in through the channel the history named in FISCALVE32_AVISOS, and
+// is a row of its own right after the call's.
+TEST(Historial, ANoticeOfTheLibraryIsARowAfterItsCall) {
+    Historial h;
+    const QByteArray canal = qgetenv("FISCALVE32_AVISOS");
+    const QList<QByteArray> partes = canal.split(':');
+    ASSERT_EQ(partes.size(), 2) << canal.toStdString();
+    EXPECT_EQ(partes[0].toLongLong(), static_cast<long long>(::getpid()));
+    const int fd = partes[1].toInt();
+    const QByteArray aviso = "FiscalVE32: FiscalVE_LecturaX no quedó grabada en la sesión: el disco está lleno\n";
+    ASSERT_EQ(::write(fd, aviso.constData(), static_cast<std::size_t>(aviso.size())), aviso.size());
+    h.agregar(llamada(1));
+    h.agregar(llamada(2));
+    ASSERT_EQ(h.cuantos(), 3u);
+    EXPECT_EQ(h.data(h.index(1, 2), Qt::DisplayRole).toString(), "Aviso de la librería");
+    EXPECT_EQ(h.data(h.index(1, 4), Qt::DisplayRole).toString(), QString::fromUtf8(aviso.chopped(1)));
+    EXPECT_EQ(h.data(h.index(2, 2), Qt::DisplayRole).toString(), "FiscalVE_ModificaDescripcion(+)");
+
+    // Kept in a saved session as a record of origin "aviso".
+    QTemporaryDir dir;
+    ASSERT_TRUE(h.guardar(dir.filePath("s.jsonl"), nullptr));
+    const auto leidas = leerSesion(dir.filePath("s.jsonl"));
+    ASSERT_EQ(leidas.size(), 3u);
+    const QByteArray linea = lineaDeSesion(leidas[1]);
+    EXPECT_TRUE(linea.contains(R"("origen":"aviso")")) << linea.toStdString();
+    EXPECT_EQ(leidas[1].mensaje, QString::fromUtf8(aviso.chopped(1)));
 }
