@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "common/unique_fd.h"
 #include "console/core/execution_cycle.h"
@@ -76,36 +77,99 @@ void quitarSpoolsHuerfanos() {
     }
 }
 
-// The spool file: a temporary file of the session format, locked and named
-// for the signal handler while it lives.
-class Historial::Spool : public QTemporaryFile {
+// The spool: a file of the session format that only this console reads, by
+// its descriptor. Where the system allows, it has no name at all (O_TMPFILE):
+// nothing is left of it however the console ends, and "Guardar sesión…"
+// reads it by its descriptor too. Elsewhere it is a named file, held under a
+// lock for the life of its console and named for the signal handler, and
+// removed when it goes.
+class Historial::Spool {
   public:
-    Spool() : QTemporaryFile(QDir::temp().filePath(QStringLiteral("consola-fiscal-sesion-XXXXXX.jsonl"))) {}
-    ~Spool() override {
+    static std::unique_ptr<Spool> crear() {
+        const QByteArray directorio = QFile::encodeName(QDir::tempPath());
+        int fd = -1;
+        if (!pruebas::spoolConNombre) fd = ::open(directorio.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return std::unique_ptr<Spool>(new Spool(fd, {}));
+        QByteArray plantilla = directorio + "/consola-fiscal-sesion-XXXXXX.jsonl";
+        fd = ::mkostemps(plantilla.data(), 6, O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        auto spool = std::unique_ptr<Spool>(new Spool(fd, plantilla));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
+        spool->anotada_ = anotarSpool(plantilla);
+        return spool;
+    }
+    ~Spool() {
         if (anotada_) anotada_->tomada.store(false);
+        if (!ruta_.isEmpty()) ::unlink(ruta_.constData());
+        ::close(fd_);
     }
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
 
-    bool abrir() {
-        if (!open() || ::flock(static_cast<int>(handle()), LOCK_EX | LOCK_NB) != 0) return false;
-        anotada_ = anotarSpool(fileName());
+    // Where the next line goes: the end of what was written.
+    qint64 fin() const { return fin_; }
+
+    // Appends the line whole, or leaves the spool as it was.
+    bool agregar(const QByteArray& linea) {
+        for (qint64 escritos = 0; escritos < linea.size();) {
+            const ssize_t n = ::pwrite(fd_, linea.constData() + escritos,
+                                       static_cast<std::size_t>(linea.size() - escritos), fin_ + escritos);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                (void)!::ftruncate(fd_, fin_);
+                return false;
+            }
+            escritos += n;
+        }
+        fin_ += linea.size();
+        return true;
+    }
+
+    void vaciar() {
+        (void)!::ftruncate(fd_, 0);
+        fin_ = 0;
+    }
+
+    // The line that starts at `desde`, without its line feed.
+    QByteArray linea(qint64 desde) const {
+        QByteArray leida;
+        char bloque[4096];
+        for (qint64 en = desde; en < fin_;) {
+            const ssize_t n =
+                ::pread(fd_, bloque, static_cast<std::size_t>(std::min<qint64>(sizeof bloque, fin_ - en)), en);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            const auto* salto = static_cast<const char*>(std::memchr(bloque, '\n', static_cast<std::size_t>(n)));
+            leida.append(bloque, salto ? salto - bloque : n);
+            if (salto) break;
+            en += n;
+        }
+        return leida;
+    }
+
+    // Every line written, into `destino`.
+    bool copiarEn(QIODevice& destino) const {
+        std::vector<char> bloque(std::size_t{1} << 20);
+        for (qint64 en = 0; en < fin_;) {
+            const ssize_t n =
+                ::pread(fd_, bloque.data(), static_cast<std::size_t>(std::min<qint64>(bloque.size(), fin_ - en)), en);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || destino.write(bloque.data(), n) != n) return false;
+            en += n;
+        }
         return true;
     }
 
   private:
+    Spool(int fd, QByteArray ruta) : fd_(fd), ruta_(std::move(ruta)) {}
+
+    int fd_;
+    QByteArray ruta_;  // empty when it has no name
     RutaSpool* anotada_ = nullptr;
+    qint64 fin_ = 0;
 };
 
-namespace {
-
-std::unique_ptr<Historial::Spool> nuevoSpool() {
-    auto f = std::make_unique<Historial::Spool>();
-    if (!f->abrir()) return nullptr;
-    return f;
-}
-
-}  // namespace
+bool pruebas::spoolConNombre = false;
 
 void quitarSpoolAlTerminar() {
     struct sigaction accion {};
@@ -123,7 +187,7 @@ void quitarSpoolAlTerminar() {
 Historial::Historial(std::size_t enMemoria, QObject* parent)
     : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)) {
     quitarSpoolsHuerfanos();
-    spool_ = nuevoSpool();
+    spool_ = Spool::crear();
     abrirCanalAvisos();
 }
 
@@ -145,13 +209,11 @@ void Historial::agregarUno(const RegistroLlamada& r) {
     const int fila = static_cast<int>(total_);
     beginInsertRows({}, fila, fila);
     if (spool_) {
-        inicios_.push_back(spool_->pos());
+        inicios_.push_back(spool_->fin());
         QByteArray linea = lineaDeSesion(r);
         linea.append('\n');
-        if (spool_->write(linea) != linea.size() || !spool_->flush()) {
+        if (!spool_->agregar(linea)) {
             // A full disk: keep what is written and hold the rest in memory.
-            spool_->resize(inicios_.back());
-            spool_->seek(inicios_.back());
             inicios_.pop_back();
             for (std::size_t i = 0; i < total_; ++i) todos_.push_back(registro(i));
             spool_.reset();
@@ -173,12 +235,10 @@ void Historial::limpiar() {
     cache_.clear();
     celdas_.clear();
     inicios_.clear();
-    if (spool_) {
-        spool_->resize(0);
-        spool_->seek(0);
-    } else {
-        spool_ = nuevoSpool();
-    }
+    if (spool_)
+        spool_->vaciar();
+    else
+        spool_ = Spool::crear();
     endResetModel();
 }
 
@@ -188,12 +248,9 @@ RegistroLlamada Historial::registro(std::size_t i) const {
     if (i >= primeroReciente) return recientes_[i - primeroReciente];
     if (!spool_) return todos_[i];
     if (auto it = cache_.find(i); it != cache_.end()) return it->second;
-    QFile lector(spool_->fileName());
     RegistroLlamada r;
-    if (lector.open(QIODevice::ReadOnly) && lector.seek(inicios_[i])) {
-        QString error;
-        if (auto leido = registroDeLinea(lector.readLine().chopped(1), &error)) r = std::move(*leido);
-    }
+    QString error;
+    if (auto leido = registroDeLinea(spool_->linea(inicios_[i]), &error)) r = std::move(*leido);
     if (cache_.size() >= kCacheAntiguos) cache_.clear();
     cache_.emplace(i, r);
     return r;
@@ -207,14 +264,7 @@ bool Historial::guardar(const QString& ruta, QString* error) const {
     }
     bool bien = true;
     if (spool_) {
-        QFile lector(spool_->fileName());
-        bien = lector.open(QIODevice::ReadOnly);
-        const qint64 fin = spool_->pos();
-        for (qint64 copiados = 0; bien && copiados < fin;) {
-            const QByteArray bloque = lector.read(std::min<qint64>(1 << 20, fin - copiados));
-            bien = !bloque.isEmpty() && destino.write(bloque) == bloque.size();
-            copiados += bloque.size();
-        }
+        bien = spool_->copiarEn(destino);
     } else {
         for (const auto& r : todos_) bien = bien && destino.write(lineaDeSesion(r) + '\n') >= 0;
     }

@@ -2,8 +2,8 @@
 // stay in memory; every record is also appended to a spool file in the
 // session format, which serves the older rows and "Guardar sesión…", so a
 // session of any length costs bounded memory and Ejecutar stays as fast
-// after 100,000 calls as after one. The spool is removed when the console
-// ends, however it ends short of a kill; a kill's is removed at the next start.
+// after 100,000 calls as after one. The spool leaves nothing behind when
+// the console ends, however it ends.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -18,13 +18,20 @@
 
 #include "console/core/call_record.h"
 
-// A console killed without its destructors (SIGKILL, a crash, a power cut)
-// leaves its spool behind: the spools of consoles no longer running are
-// removed whenever a history is made.
+// A spool with a name (where the system cannot make one without) is left
+// behind by a console killed without its destructors (SIGKILL, a crash, a
+// power cut): the spools of consoles no longer running are removed whenever
+// a history is made.
 void quitarSpoolsHuerfanos();
-// On SIGTERM and SIGINT, the spools of this process are removed before the
-// signal ends it as it would have; the program installs this once.
+// On SIGTERM and SIGINT, the named spools of this process are removed before
+// the signal ends it as it would have; the program installs this once.
 void quitarSpoolAlTerminar();
+
+namespace pruebas {
+// A seam for the tests: spools made from now on take a name, as where the
+// system makes no file without one.
+extern bool spoolConNombre;
+}  // namespace pruebas
 
 class Historial : public QAbstractTableModel {
     Q_OBJECT

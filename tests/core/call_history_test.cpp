@@ -3,7 +3,9 @@
 #include "console/core/call_history.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -127,8 +129,8 @@ TEST(Historial, TheSpoolsOfConsolesNoLongerRunningGoAtTheStart) {
         EXPECT_TRUE(QFile::exists(otra));
         EXPECT_TRUE(QFileInfo(enlace).isSymLink());
         EXPECT_TRUE(QFile::exists(destino));
-        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("consola-fiscal-sesion-*")}, QDir::Files).size(), 3)
-            << "its own spool, the running console's and the link";
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("consola-fiscal-sesion-*")}, QDir::Files).size(), 2)
+            << "the running console's and the link (its own has no name)";
     }
     ::close(fd);
     tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
@@ -161,4 +163,68 @@ TEST(Historial, ANoticeOfTheLibraryIsARowAfterItsCall) {
     const QByteArray linea = lineaDeSesion(leidas[1]);
     EXPECT_TRUE(linea.contains(R"("origen":"aviso")")) << linea.toStdString();
     EXPECT_EQ(leidas[1].mensaje, QString::fromUtf8(aviso.chopped(1)));
+}
+
+// The spool has no name where the system allows (nothing is left of it
+// however the console ends): not while calls come in, not when older rows
+// are read back, and not when the session is saved.
+TEST(Historial, TheSpoolTakesNoNameNotEvenWhenTheSessionIsSaved) {
+    QTemporaryDir dir;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    {
+        Historial h(4);
+        for (int i = 0; i < 20; ++i) h.agregar(llamada(i));
+        EXPECT_TRUE(h.registro(0) == llamada(0));
+        QTemporaryDir destino;
+        ASSERT_TRUE(h.guardar(destino.filePath("s.jsonl"), nullptr));
+        EXPECT_EQ(leerSesion(destino.filePath("s.jsonl")).size(), 20u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+}
+
+// Where the spool must have a name, SIGTERM and SIGINT remove it before they
+// end the console as they would have; after SIGKILL it is left, and the next
+// history removes it.
+TEST(Historial, ANamedSpoolGoesOnSigtermAndSigintAndAfterSigkillAtTheNextStart) {
+    QTemporaryDir dir;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    pruebas::spoolConNombre = true;
+    const auto spools = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral("consola-fiscal-sesion-*")}, QDir::Files | QDir::Hidden);
+    };
+    for (const int senal : {SIGTERM, SIGINT, SIGKILL}) {
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            quitarSpoolAlTerminar();
+            Historial h;
+            h.agregar(llamada(1));
+            (void)!::write(tubo[1], "1", 1);
+            for (int i = 0; i < 600; ++i) ::usleep(100000);  // a minute at most
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        char listo = 0;
+        ASSERT_EQ(::read(tubo[0], &listo, 1), 1);
+        ::close(tubo[0]);
+        EXPECT_EQ(spools().size(), 1) << senal;
+        ::kill(hijo, senal);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == senal) << senal;
+        EXPECT_EQ(spools().size(), senal == SIGKILL ? 1 : 0) << senal << ": " << spools().join(u' ').toStdString();
+    }
+    {
+        Historial h;
+        EXPECT_EQ(spools().size(), 1) << "its own only: " << spools().join(u' ').toStdString();
+    }
+    EXPECT_EQ(spools().size(), 0);
+    pruebas::spoolConNombre = false;
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real program's history spool ($TMPDIR/consola-fiscal-sesion-*.jsonl)
-# goes with it: on SIGTERM and on SIGINT it is removed as the console ends
-# by the signal; one left by a console killed outright (SIGKILL) goes when
-# the next console starts. Offscreen: no display is needed.
+# The real program leaves no history spool ($TMPDIR/consola-fiscal-sesion-*)
+# behind, whether it ends by SIGTERM, SIGINT or SIGKILL, and at its start it
+# removes the one that a console killed outright left with a name (this
+# test plants it). Offscreen: no display is needed.
 #   spools.sh PROGRAMA LIBRERIA
 set -uo pipefail
 programa=$1 libreria=$2
@@ -19,21 +19,22 @@ falla() { echo "FALLA: $*" >&2; exit 1; }
 export TMPDIR=$dir/tmp XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/datos
 export QT_QPA_PLATFORM=offscreen CONSOLA_FISCAL_LIBRERIA=$libreria
 mkdir -p "$TMPDIR"
-spools() { find "$TMPDIR" -maxdepth 1 -name 'consola-fiscal-sesion-*.jsonl' | sort; }
-# Starts a console and waits (15 s at most) until its own spool is there;
-# SIGINT as a terminal gives it, not ignored as for a background job.
+spools() { find "$TMPDIR" -maxdepth 1 -name 'consola-fiscal-sesion-*' | sort; }
+# Plants the spool of a console killed outright (a named one that no
+# console holds), starts a console (SIGINT as a terminal gives it, not
+# ignored as for a background job) and waits, 15 s at most, until the
+# planted spool is gone: the console's history is made.
 arrancar() {
-    local antes
-    antes=$(spools)
-    env --default-signal=INT "$programa" >/dev/null 2>&1 &
+    local huerfano=$TMPDIR/consola-fiscal-sesion-AbC123.jsonl
+    echo '{"v":1}' >"$huerfano"
+    env --default-signal=INT "$programa" >"$dir/salida" 2>&1 &
     pid=$!
     for _ in $(seq 1 150); do
-        propio=$(comm -13 <(echo "$antes") <(spools) | head -n 1)
-        [ -n "$propio" ] && return 0
-        kill -0 "$pid" 2>/dev/null || falla "la consola terminó al arrancar"
+        [ -e "$huerfano" ] || return 0
+        kill -0 "$pid" 2>/dev/null || falla "la consola terminó al arrancar: $(cat "$dir/salida")"
         sleep 0.1
     done
-    falla "la consola no hizo su spool"
+    falla "el spool de una consola muerta sigue ahí: $huerfano"
 }
 # Sends the signal and waits (15 s at most) for the console to end by it.
 senal() {
@@ -48,19 +49,10 @@ senal() {
     pid=
 }
 
-for s in TERM INT; do
+for s in TERM INT KILL; do
     arrancar
     senal "$s"
     [ "$estado" = $((128 + $(kill -l "$s"))) ] || falla "SIG$s: estado de salida $estado"
     [ -z "$(spools)" ] || falla "SIG$s dejó $(spools)"
 done
-
-arrancar
-muerto=$propio
-senal KILL
-[ -e "$muerto" ] || falla "SIGKILL no dejó el spool; la prueba no prueba nada"
-arrancar
-[ -e "$muerto" ] && falla "el spool de la consola muerta sigue ahí: $muerto"
-senal TERM
-[ -z "$(spools)" ] || falla "quedó $(spools)"
-echo "ok: el spool se va con SIGTERM y SIGINT, y el de una consola matada al arrancar la siguiente"
+echo "ok: ningún spool queda tras SIGTERM, SIGINT ni SIGKILL, y el de una consola muerta se quita al arrancar"
