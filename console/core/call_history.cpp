@@ -149,10 +149,10 @@ class Historial::Spool {
 
     // Every line written, into `destino`.
     bool copiarEn(QIODevice& destino) const {
-        std::vector<char> bloque(std::size_t{1} << 20);
+        constexpr qint64 kBloque = qint64{1} << 20;
+        std::vector<char> bloque(static_cast<std::size_t>(kBloque));
         for (qint64 en = 0; en < fin_;) {
-            const ssize_t n =
-                ::pread(fd_, bloque.data(), static_cast<std::size_t>(std::min<qint64>(bloque.size(), fin_ - en)), en);
+            const ssize_t n = ::pread(fd_, bloque.data(), static_cast<std::size_t>(std::min(kBloque, fin_ - en)), en);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0 || destino.write(bloque.data(), n) != n) return false;
             en += n;
