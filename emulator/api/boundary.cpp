@@ -473,7 +473,11 @@ void grabaEnSesion(Biblioteca& b, const char* funcion, const std::vector<Argumen
                    const std::vector<std::string>& escritas, int32_t retorno, int64_t cuandoMs,
                    std::chrono::steady_clock::time_point inicio) noexcept {
     try {
-        if (!b.configuracion || !b.configuracion->encontrada || b.configuracion->sesion.empty()) return;
+        if (!b.configuracion || !b.configuracion->encontrada || b.configuracion->sesion.empty()) {
+            // The recording was switched off: what waits gets its last chance.
+            vuelcaPendientes(b, nullptr, kEsperaSesion, true);
+            return;
+        }
         const Configuracion& config = *b.configuracion;
         LlamadaServida l = servida(funcion, argumentos, escritas);
         l.retorno = retorno;
