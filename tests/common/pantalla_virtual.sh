@@ -36,4 +36,10 @@ fi
 export DISPLAY=":$numero"
 "$@"
 estado=$?
+# A server gone before the command ended was ended from outside: said, with
+# its log, so that a failed test is not taken for the program's fault.
+if [ "$estado" != 0 ] && ! kill -0 "$servidor" 2>/dev/null; then
+    echo "pantalla_virtual.sh: Xvfb (:$numero) terminó antes que la orden:" >&2
+    cat "$dir/xvfb.log" >&2
+fi
 exit $estado
