@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "console/core/catalogue.h"
+#include "console/core/startup_calls.h"
 #include "console/core/status_texts.h"
 #include "console/ui/busy_call.h"
 #include "console/ui/catalogue_tree.h"
@@ -34,7 +35,6 @@
 #include "console/ui/paper_window.h"
 #include "console/ui/return_file_viewer.h"
 #include "library/binding.h"
-#include "library/signatures.h"
 
 // The logo is compiled into the static library; its registration must be
 // pulled in by name.
@@ -294,18 +294,10 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
 
 void TfrmPrincipal::FormCreate() {
     InterlocutorVentana interlocutor(this);
-    const int32_t ancho = firmas::de(firmas::Funcion::VersionDll).lista[0].ancho;
-    std::string version = Espacios(ancho);
-    ArgumentoPasado buffer{ArgumentoPasado::Clase::Buffer, {}, 0, ancho};
-    const RegistroLlamada r = llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_VersionDll", {buffer}, interlocutor,
-                                            [&](RegistroLlamada& registro) {
-                                                const int32_t codigo = api_->VersionDll(version.data());
-                                                registro.respuestas = {version};
-                                                return codigo;
-                                            });
-    historial.agregar(r);
-    if (r.retorno) valores.iRetorno = *r.retorno;
-    versionLibreria = textoMostrado(version);
+    // The window's own steps (the panels, the white background) fall between
+    // the two calls, which only the library sees, so both are made first.
+    const LlamadasInicio inicio = llamadasDeInicio(*api_, valores, interlocutor);
+    versionLibreria = inicio.versionLibreria;
     // The library's file name: through the bridge, the name of the Windows
     // library it drives, its whole path in the hint.
     if (api_->dll.empty()) {
@@ -315,17 +307,12 @@ void TfrmPrincipal::FormCreate() {
         stsBarPanel[0]->setText(dll.mid(dll.lastIndexOf(QLatin1Char('/')) + 1));
         stsBarPanel[0]->setToolTip(dll);
     }
-    stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
+    stsBarPanel[1]->setText(QStringLiteral("Versión: ") + versionLibreria);
     QPalette p = palette();
     p.setColor(QPalette::Window, clWhite);
     setPalette(p);
     setAutoFillBackground(true);
-    const RegistroLlamada extendido =
-        llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD",
-                      {{ArgumentoPasado::Clase::Texto, "1", 0, 0}}, interlocutor,
-                      [&](RegistroLlamada&) { return api_->HabilitaInhabilitaRetornoExtendidoMFD("1"); });
-    historial.agregar(extendido);
-    if (extendido.retorno) valores.iRetorno = *extendido.retorno;
+    for (const RegistroLlamada& r : inicio.registros()) historial.agregar(r);
 }
 
 Consola TfrmPrincipal::consola() {
