@@ -9,6 +9,7 @@
 #include "console/ui/fonts.h"
 #include "console/ui/main_window.h"
 #include "console/ui/message_box.h"
+#include "console/ui/translations.h"
 #include "library/binding.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(CONSOLA_ID_APLICACION)));
     instalarFuentes();
     QApplication::setFont(fuenteSans());
+    instalarTraducciones();
 
     // Before the library is bound: it reads the file from its first call on.
     const std::optional<PrimerInicio> primerInicio = prepararPrimerInicio();

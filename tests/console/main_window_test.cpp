@@ -3,14 +3,20 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
+#include <memory>
 
 #include "console/ui/colores.h"
+#include "console/ui/translations.h"
 #include "tests/console/console_fixture.h"
 
 TEST_F(ConsolaTest, WindowOpensWithTheDesignedLayout) {
@@ -65,6 +71,32 @@ TEST_F(ConsolaTest, ArchivoMenuHoldsConfigurationAndSalir) {
     EXPECT_EQ(menu->actions()[2]->text(), "Salir");
     w->Salir1->trigger();
     EXPECT_FALSE(w->isVisible());
+}
+
+// Qt's own texts (the file dialog of "Guardar sesión…", the edits' context
+// menus, the standard buttons) in Spanish, from Debian's translations.
+TEST(Traducciones, QtsOwnDialogsAndMenusSpeakSpanish) {
+    QTranslator* traductor = instalarTraducciones();
+    ASSERT_NE(traductor, nullptr) << "qtbase_es in "
+                                  << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    {
+        QFileDialog dialogo(nullptr, QStringLiteral("Guardar sesión"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        auto* nombre = dialogo.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_EQ(nombre->text(), "&Nombre de fichero:");
+        auto* botones = dialogo.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(botones, nullptr);
+        EXPECT_EQ(botones->button(QDialogButtonBox::Save)->text(), "&Guardar");
+        QLineEdit edicion;
+        std::unique_ptr<QMenu> menu(edicion.createStandardContextMenu());
+        QStringList acciones;
+        for (QAction* a : menu->actions()) acciones << a->text().section(u'\t', 0, 0);
+        EXPECT_TRUE(acciones.contains("&Pegar")) << acciones.join(u'|').toStdString();
+    }
+    QCoreApplication::removeTranslator(traductor);
+    delete traductor;
 }
 
 TEST(Binding, NamesTheFirstMissingFunctionOrTheFile) {
