@@ -73,6 +73,18 @@ TEST_F(ConsolaTest, ArchivoMenuHoldsConfigurationAndSalir) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// The status bar's third panel keeps its 300 pixels, so a long entry's name
+// is cut there; its hint holds the whole line.
+TEST_F(ConsolaTest, TheThirdPanelsHintHoldsTheWholeSelection) {
+    const QString largo = QStringLiteral("FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(+)");
+    clicYEjecutar(largo);
+    QLabel* panel = w->stsBarPanel[2];
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_EQ(lineaEstado(), " Última función seleccionada: " + largo);
+    EXPECT_GT(panel->fontMetrics().horizontalAdvance(lineaEstado()), panel->contentsRect().width());
+    EXPECT_EQ(panel->toolTip(), "Última función seleccionada: " + largo);
+}
+
 // Qt's own texts (the file dialog of "Guardar sesión…", the edits' context
 // menus, the standard buttons) in Spanish, from Debian's translations.
 TEST(Traducciones, QtsOwnDialogsAndMenusSpeakSpanish) {
