@@ -23,6 +23,7 @@
 #include "console/core/catalogue.h"
 #include "console/core/startup_calls.h"
 #include "console/core/status_texts.h"
+#include "console/ui/about_window.h"
 #include "console/ui/busy_call.h"
 #include "console/ui/catalogue_tree.h"
 #include "console/ui/colores.h"
@@ -152,6 +153,8 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     menu->addSeparator()->setObjectName(QStringLiteral("N1"));
     Salir1 = menu->addAction(QStringLiteral("Salir"));
     Salir1->setObjectName(QStringLiteral("Salir1"));
+    // The desktop's key to quit, beside the caption the operator knows.
+    Salir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     menuBar()->setObjectName(QStringLiteral("menuPrincipal"));
 
     // The workbench's windows, beside the menu the operator knows.
@@ -171,6 +174,11 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     accionVer(accionImpresora, "accionImpresora", QStringLiteral("&Impresora emulada"), Qt::CTRL | Qt::Key_I);
     ver->addSeparator();
     accionVer(accionBuscar, "accionBuscar", QStringLiteral("&Buscar función…"), Qt::CTRL | Qt::Key_F);
+
+    auto* ayuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    ayuda->setObjectName(QStringLiteral("menuAyuda"));
+    accionAcercaDe = ayuda->addAction(QStringLiteral("&Acerca de consola-fiscal"));
+    accionAcercaDe->setObjectName(QStringLiteral("accionAcercaDe"));
 
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
@@ -290,6 +298,8 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
             [this] { ejecutarManejador(this, [this] { abrirImpresoraEmulada(); }); });
     connect(accionBuscar, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { abrirBuscarFuncion(); }); });
+    connect(accionAcercaDe, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { abrirAcercaDe(); }); });
 }
 
 void TfrmPrincipal::FormCreate() {
@@ -365,6 +375,14 @@ void TfrmPrincipal::abrirBuscarFuncion() {
                 [this](const QString& nodo) { ejecutarManejador(this, [&] { elegirFuncion(nodo); }); });
     }
     frmBuscar->abrir();
+}
+
+void TfrmPrincipal::abrirAcercaDe() {
+    if (frmAcercaDe == nullptr)
+        frmAcercaDe = new VentanaAcercaDe(api_, versionLibreria, this);
+    else
+        frmAcercaDe->refrescar();
+    mostrarVentana(frmAcercaDe);
 }
 
 void TfrmPrincipal::elegirFuncion(const QString& nodo) {
