@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace bench {
@@ -75,6 +76,15 @@ double Piso::commit() {
     exige(db_, "UPDATE piso SET n = n + 1 WHERE id = 1");
     exige(db_, "COMMIT");
     return segundosDesde(inicio);
+}
+
+std::string fecha(int diasDesdeHoy) {
+    const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(diasDesdeHoy) * 86400;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texto[16];
+    std::strftime(texto, sizeof texto, "%d/%m/%Y", &tm);
+    return texto;
 }
 
 double segundosDesde(std::chrono::steady_clock::time_point inicio) {

@@ -44,6 +44,9 @@ class Piso {
     sqlite3* db_ = nullptr;
 };
 
+// The computer's date `diasDesdeHoy` days from today, "dd/mm/aaaa".
+std::string fecha(int diasDesdeHoy);
+
 double segundosDesde(std::chrono::steady_clock::time_point inicio);
 double mediana(std::vector<double> muestras);
 

@@ -1,6 +1,7 @@
-// The day's end and the long histories: the Z report, a reading of the
-// fiscal memory over ten years of daily Z reports, and the download of an
-// audit roll of a million lines with the memory it takes.
+// The long histories: a reading of the fiscal memory over ten years of daily
+// Z reports, and the download of an audit roll of a million lines with the
+// memory it takes. (The Z report is measured against the floor with the
+// sales, in bench_sales.cpp.)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,37 +16,13 @@
 
 namespace {
 
-std::string fecha(int diasDesdeHoy) {
-    const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(diasDesdeHoy) * 86400;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char texto[16];
-    std::strftime(texto, sizeof texto, "%d/%m/%Y", &tm);
-    return texto;
-}
-
-// A receipt, then the Z report that closes its day and sets the clock to the
-// next morning, so that the next day sells again.
-void BM_ReduccionZ(benchmark::State& state) {
-    bench::nuevaImpresora("reduccion");
-    int dia = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::comprobante(3);
-        const std::string manana = fecha(++dia);
-        state.ResumeTiming();
-        bench::acepta(FiscalVE_ReduccionZ(manana.c_str(), "08:00:00"), "reducción Z");
-    }
-}
-BENCHMARK(BM_ReduccionZ)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-
 // Ten years of daily Z reports, read whole by date (to the return file) and
 // by Z number (on the paper).
 void BM_LecturaMemoriaFiscal(benchmark::State& state) {
     const bool serial = state.range(0) == 1;
     const auto dir = bench::nuevaImpresora(serial ? "memoria-serial" : "memoria-impresa");
     emulador::siembra::reducciones(dir.string() + "/", 3650);
-    const std::string desde = fecha(-3651), hasta = fecha(0);
+    const std::string desde = bench::fecha(-3651), hasta = bench::fecha(0);
     for (auto _ : state) {
         if (serial)
             bench::acepta(FiscalVE_LecturaMemoriaFiscalSerialFecha(desde.c_str(), hasta.c_str()), "lectura serial");

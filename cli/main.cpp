@@ -3,10 +3,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/paper_command.h"
 #include "library/binding.h"
 
 namespace {
@@ -25,9 +27,15 @@ una a una o reproduciendo una sesión guardada.
                                   el texto del nodo o el nombre de la función, con
                                   o sin "FiscalVE_"; SLOT es 1 a 11 o el nombre del
                                   parámetro en FiscalVE32.h. Los parámetros no
-                                  dados toman su valor por defecto.
+                                  dados toman su valor por defecto. Antes hace
+                                  las llamadas de arranque de la consola.
   reproducir SESION.jsonl         Repite, en orden, las llamadas de una sesión
                                   guardada por la consola o por --json.
+  papel [-f] [-n N]               El papel de la impresora emulada (Papel.txt)
+                                  en la codificación de la terminal: entero, o
+                                  sus últimas N líneas; con -f, sus últimas 10
+                                  (o N) y después lo que vaya imprimiendo, como
+                                  tail -f, hasta Ctrl+C.
 
 Opciones:
   --biblioteca RUTA   La librería a usar (si no, la de la consola: la variable
@@ -35,17 +43,28 @@ Opciones:
                       la del sistema).
   --ini RUTA          El FISCALVE32.ini que usa la librería (pone FISCALVE32_INI).
   --si                Responde sí a la pregunta del Reporte Z.
-  --json              Escribe el registro de la llamada en el formato de sesión.
+  --json              Escribe en el formato de sesión los registros de las
+                      llamadas de arranque (la versión, el estado extendido) y
+                      el de la entrada.
   --comparar          Compara cada llamada repetida con la guardada.
   --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
                       "NumeroCupon.respuestas", "archivoRetorno"...
   --considerar CAMPO  Compara un campo que las reglas enmascaran (repetible).
-  --junit ARCHIVO     Escribe el resultado como JUnit XML.
+  --junit ARCHIVO     Escribe el resultado como JUnit XML (nunca sobre la sesión).
+  --cualquier-clave   Deja que la sesión escriba cualquier clave de
+                      FISCALVE32.ini; sin ella, solo las que escribe la consola
+                      (las cinco de «Sistema» y las de «Emulador» de
+                      Ver > Impresora emulada).
+  -f, --seguir        Con papel: sigue el papel mientras se imprime.
+  -n, --lineas N      Con papel: solo sus últimas N líneas.
   -h, --help          Muestra esta ayuda.
   --version           Muestra la versión.
 
-Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error o
-sesión distinta; 2 error de uso o de la sesión; 3 la librería no se pudo cargar.
+Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error,
+sesión distinta, sin papel que mostrar o, sin --comparar, una llamada con un
+código de error que la sesión no tenía; 2 error de uso o de la sesión (también
+un --ini que no existe); 3 la librería no se pudo cargar. Una línea de sesión
+tiene a lo sumo 64 MiB.
 Las reglas de comparación están en docs/sesiones.md.
 )";
 
@@ -68,7 +87,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption ignorar(QStringLiteral("ignorar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption considerar(QStringLiteral("considerar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
-    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit});
+    const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
+    const QCommandLineOption seguir({QStringLiteral("f"), QStringLiteral("seguir")}, {});
+    const QCommandLineOption lineas({QStringLiteral("n"), QStringLiteral("lineas")}, {}, QStringLiteral("N"));
+    p.addOptions(
+        {ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave, seguir, lineas});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
@@ -87,17 +110,43 @@ int main(int argc, char* argv[]) {
     }
     const QStringList posicionales = p.positionalArguments();
     const QString orden = posicionales.value(0);
-    if (p.isSet(ini)) qputenv("FISCALVE32_INI", QFile::encodeName(p.value(ini)));
+    if (p.isSet(ini)) {
+        // Every call would answer -4: said before the first.
+        if (!QFileInfo(p.value(ini)).isFile()) {
+            err << QStringLiteral("fiscalve: --ini %1: no existe ese archivo de configuración.\n").arg(p.value(ini));
+            return fiscalve::kUso;
+        }
+        qputenv("FISCALVE32_INI", QFile::encodeName(p.value(ini)));
+    }
     const RelojConsola reloj;
 
     if (orden == QLatin1String("listar") && posicionales.size() == 1) return fiscalve::listar(out, reloj);
+    if (orden != QLatin1String("papel") && (p.isSet(seguir) || p.isSet(lineas))) {
+        err << QStringLiteral("fiscalve: -f y -n son opciones de «papel» (fiscalve --help).\n");
+        return fiscalve::kUso;
+    }
+    if (orden == QLatin1String("papel") && posicionales.size() == 1) {
+        fiscalve::PedidoPapel pedido{p.isSet(seguir), std::nullopt};
+        if (p.isSet(lineas)) {
+            bool numero = false;
+            const int n = p.value(lineas).toInt(&numero);
+            if (!numero || n < 0) {
+                err << QStringLiteral("fiscalve: «%1» no es un número de líneas (fiscalve --help).\n")
+                           .arg(p.value(lineas));
+                return fiscalve::kUso;
+            }
+            pedido.lineas = n;
+        }
+        return fiscalve::papel(pedido, stdout, err);
+    }
 
     fiscalve::PedidoEjecutar ejecucion;
     fiscalve::PedidoReproducir reproduccion;
     if (orden == QLatin1String("ejecutar") && posicionales.size() >= 2) {
         ejecucion = {posicionales[1], posicionales.mid(2), p.isSet(si), p.isSet(json)};
     } else if (orden == QLatin1String("reproducir") && posicionales.size() == 2) {
-        reproduccion = {posicionales[1], p.isSet(comparar), p.values(ignorar), p.values(considerar), p.value(junit)};
+        reproduccion = {posicionales[1],      p.isSet(comparar), p.values(ignorar),
+                        p.values(considerar), p.value(junit),    p.isSet(cualquierClave)};
     } else {
         err << QStringLiteral("fiscalve: ")
             << (orden.isEmpty() ? QStringLiteral("falta la orden") : QStringLiteral("orden no válida «%1»").arg(orden))

@@ -14,3 +14,8 @@ endif()
 # and time it.
 include(${CMAKE_SOURCE_DIR}/cmake/fiscalve32_dll.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows_programs.cmake)
+
+# The bridge's Windows half, and the stand-ins for the printer's Windows
+# library that its tests drive.
+add_subdirectory(bridge/windows)
+add_subdirectory(tests/bridge)

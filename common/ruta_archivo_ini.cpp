@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "common/system/system.h"
 #include "common/test_hooks.h"
+#include "common/wine_path.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ std::string DirectorioArchivosLibreria(const std::string& archivo, const ini::In
     // Names on this file system are UTF-8, whatever the file's own encoding.
     std::string ruta = leido.readUtf8("Sistema", "Path", "");
     if (ruta.empty()) return directorioIni;
-    if (!sys::isFullPath(ruta) && !esRutaWindows(ruta)) ruta = directorioIni + ruta;
+    if (esRutaWindows(ruta) && !prefijoWine().empty())
+        ruta = rutaEnPrefijo(prefijoWine(), ruta);
+    else if (!sys::isFullPath(ruta) && !esRutaWindows(ruta))
+        ruta = directorioIni + ruta;
     if (!sys::isSeparator(ruta.back())) ruta += sys::separator();
     return ruta;
 }

@@ -2,10 +2,62 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bridge/linux/fiscalve_puente.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/wine_path.h"
+
+namespace {
+
+bool esDll(const std::string& ruta) {
+    if (ruta.size() < 4) return false;
+    std::string fin = ruta.substr(ruta.size() - 4);
+    for (char& c : fin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return fin == ".dll";
+}
+
+// The bridge, started for the DLL at `dll`: its handle, or null and why.
+void* abrePuente(const std::string& dll, std::string& error) {
+    std::string ruta = DirectorioEjecutable() + kNombrePuente;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ruta, ec)) ruta = kNombrePuente;
+    void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = "No se pudo cargar " + ruta + ", el puente a la librería de Windows " + dll +
+                (why != nullptr ? std::string(":\n") + why : std::string("."));
+        return nullptr;
+    }
+    using Abrir = int32_t (*)(const char*, char*, size_t);
+    const auto abrir = reinterpret_cast<Abrir>(dlsym(handle, "FiscalVEPuente_Abrir"));
+    if (abrir == nullptr) {
+        error = "La librería " + ruta + " no es el puente a Windows: no exporta FiscalVEPuente_Abrir.";
+        dlclose(handle);
+        return nullptr;
+    }
+    char mensaje[2048] = {};
+    const int32_t codigo = abrir(dll.c_str(), mensaje, sizeof mensaje);
+    if (codigo == FISCALVE_PUENTE_AUSENTE) {
+        error = "La librería " + dll + " no exporta la función " + mensaje + ".";
+    } else if (codigo != FISCALVE_PUENTE_LISTO) {
+        error = mensaje;
+    } else {
+        using Prefijo = int32_t (*)(char*, size_t);
+        if (const auto prefijo = reinterpret_cast<Prefijo>(dlsym(handle, "FiscalVEPuente_Prefijo"))) {
+            char ruta_prefijo[4096] = {};
+            if (prefijo(ruta_prefijo, sizeof ruta_prefijo) == 1) fijarPrefijoWine(ruta_prefijo);
+        }
+        return handle;
+    }
+    // The bridge stays loaded: its Windows half, if any, is stopped with it
+    // at exit, and unloading a library that started threads is no gain.
+    return nullptr;
+}
+
+}  // namespace
 
 std::string rutaLibreria() {
     if (const char* env = std::getenv("CONSOLA_FISCAL_LIBRERIA"); env != nullptr && *env != '\0') return env;
@@ -21,7 +73,9 @@ std::string rutaLibreria() {
 CargaLibreria cargarLibreria(const std::string& nombre) {
     CargaLibreria r;
     std::string ruta = nombre;
-    void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const bool dll = esDll(ruta);
+    void* handle = dll ? abrePuente(ruta, r.error) : dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (dll && handle == nullptr) return r;
     if (handle == nullptr) {
         const char* why = dlerror();
         r.error =
@@ -35,6 +89,7 @@ CargaLibreria cargarLibreria(const std::string& nombre) {
     }
     auto api = std::make_unique<FiscalVE32>();
     api->handle = handle;
+    if (dll) api->dll = ruta;
 #define FISCALVE_RESOLVE(name, ...)                                                      \
     api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name)); \
     if (api->name == nullptr) {                                                          \

@@ -16,6 +16,9 @@ struct FiscalVE32 {
     FISCALVE_FUNCTIONS(FISCALVE_POINTER)
 #undef FISCALVE_POINTER
     void* handle = nullptr;  // of dlopen, kept open for the whole run
+    // The printer's Windows library that the bridge drives under Wine; empty
+    // for a Linux library.
+    std::string dll;
 };
 
 struct CargaLibreria {
@@ -35,7 +38,14 @@ inline constexpr const char* kNombreLibreriaVersionada = FISCALVE32_SONAME;
 // search path resolves.
 std::string rutaLibreria();
 
+// The bridge library that drives a Windows DLL under Wine (bridge/linux):
+// beside the executable first, then on the system's library search path.
+inline constexpr const char* kNombrePuente = "libfiscalve-puente.so.1";
+
 // Loads the library and resolves every function; on failure names the file
 // or the first function missing. The bare name falls back to the SONAME's
-// file when the search path has no unversioned one.
+// file when the search path has no unversioned one. A path ending in ".dll",
+// in any case, is the printer's Windows library: the bridge library is
+// loaded in its place, told the DLL's path and started at once, so that Wine
+// missing, a file that is no DLL or a function it lacks is told now.
 CargaLibreria cargarLibreria(const std::string& ruta);

@@ -220,6 +220,13 @@ void atFork(void (*prepare)(), void (*parent)(), void (*child)()) {
     ::pthread_atfork(prepare, parent, child);
 }
 
+bool isNonBlockingPipe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0;
+}
+
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";

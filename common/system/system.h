@@ -146,6 +146,9 @@ int64_t processId();
 bool processAlive(int64_t pid);
 // Handlers run around a fork() (nothing on a system that does not fork).
 void atFork(void (*prepare)(), void (*parent)(), void (*child)());
+// A pipe whose writer is never held by a full pipe (O_NONBLOCK): what
+// carries notices to the program that runs this one. Windows has none.
+bool isNonBlockingPipe(int fd);
 
 // An environment variable, empty when unset.
 std::string environment(const char* name);

@@ -798,6 +798,10 @@ bool processAlive(int64_t pid) {
 // Windows has no fork(): a new process starts without this one's state.
 void atFork(void (*)(), void (*)(), void (*)()) {}
 
+bool isNonBlockingPipe(int) {
+    return false;
+}
+
 // From the process's environment block, where any C runtime's putenv lands.
 std::string environment(const char* name) {
     std::wstring wide;

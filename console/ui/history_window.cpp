@@ -3,14 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,12 +26,22 @@
 
 namespace {
 
+const QString kClaveCarpeta = QStringLiteral("historial/carpeta_sesiones");
+
 QString preguntarRuta(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar sesión"), QStringLiteral("sesion.jsonl"),
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar sesión"),
+                                        QDir(carpetaSesiones()).filePath(QStringLiteral("sesion.jsonl")),
                                         QStringLiteral("Sesiones (*.jsonl);;Todos los archivos (*)"));
 }
 
 }  // namespace
+
+QString carpetaSesiones() {
+    const QString ultima = QSettings(archivoLugares(), QSettings::IniFormat).value(kClaveCarpeta).toString();
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
 
 VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent)
     : QWidget(parent, Qt::Window), pedirRuta(preguntarRuta), historial_(historial) {
@@ -62,9 +77,14 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent)
     btnLimpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
     btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
 
+    lblGuardado = new QLabel(this);
+    lblGuardado->setObjectName(QStringLiteral("lblGuardado"));
+    lblGuardado->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblGuardado->setWordWrap(true);
+
     auto* botones = new QHBoxLayout;
     botones->addWidget(btnCopiar);
-    botones->addStretch();
+    botones->addWidget(lblGuardado, 1);
     botones->addWidget(btnGuardar);
     botones->addWidget(btnLimpiar);
     auto* division = new QSplitter(Qt::Vertical, this);
@@ -118,12 +138,34 @@ void VentanaHistorial::copiar() {
 void VentanaHistorial::guardarSesion() {
     const QString ruta = pedirRuta(this);
     if (ruta.isEmpty()) return;
+    const std::size_t registros = historial_->cuantos();
     QString error;
-    if (!historial_->guardar(ruta, &error)) avisar(this, error);
+    if (!historial_->guardar(ruta, &error)) {
+        lblGuardado->setText(QStringLiteral("La sesión no se guardó."));
+        avisar(this, error);
+        return;
+    }
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    lblGuardado->setText(
+        QStringLiteral("Sesión guardada en %1: %2.")
+            .arg(QDir::toNativeSeparators(absoluta),
+                 registros == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(registros)));
+    QSettings(archivoLugares(), QSettings::IniFormat).setValue(kClaveCarpeta, QFileInfo(absoluta).absolutePath());
 }
 
 void VentanaHistorial::limpiar() {
+    const std::size_t registros = historial_->cuantos();
+    if (registros == 0) return;
+    const QString cuantas =
+        registros == 1 ? QStringLiteral("la llamada") : QStringLiteral("las %1 llamadas").arg(registros);
+    Caja pregunta{
+        QStringLiteral("Atención"),
+        QStringLiteral("¿Borrar %1 del historial? Lo que no se guardó con «Guardar sesión…» se pierde.").arg(cuantas),
+        Icono::Pregunta, true};
+    pregunta.noPorDefecto = true;
+    if (mostrarCaja(this, pregunta) != Respuesta::Si) return;
     historial_->limpiar();
+    lblGuardado->clear();
     detalle->clear();
     alFinal_ = true;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Historial;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -23,8 +24,8 @@ class VentanaHistorial : public QWidget {
     void guardarSesion();
     void limpiar();
 
-    // Asks for the file to save to; empty when the operator cancels. Tests
-    // replace it.
+    // Asks for the file to save to, starting in carpetaSesiones(); empty
+    // when the operator cancels. Tests replace it.
     std::function<QString(QWidget*)> pedirRuta;
 
     QTableView* tabla = nullptr;
@@ -32,6 +33,7 @@ class VentanaHistorial : public QWidget {
     QPushButton* btnCopiar = nullptr;
     QPushButton* btnGuardar = nullptr;
     QPushButton* btnLimpiar = nullptr;
+    QLabel* lblGuardado = nullptr;  // where the last save went and what it held
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -42,3 +44,8 @@ class VentanaHistorial : public QWidget {
     Historial* historial_;
     bool alFinal_ = true;  // the view follows new calls while it shows the last one
 };
+
+// Where "Guardar sesión…" opens: the folder of the last session saved, kept
+// in the console's own settings, else the user's documents folder (never the
+// directory the console was started from).
+QString carpetaSesiones();

@@ -5,10 +5,12 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "console/core/call_history.h"
 #include "console/ui/first_start.h"
 #include "console/ui/fonts.h"
 #include "console/ui/main_window.h"
 #include "console/ui/message_box.h"
+#include "console/ui/translations.h"
 #include "library/binding.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(CONSOLA_ID_APLICACION)));
     instalarFuentes();
     QApplication::setFont(fuenteSans());
+    quitarSpoolAlTerminar();
+    instalarTraducciones();
 
     // Before the library is bound: it reads the file from its first call on.
     const std::optional<PrimerInicio> primerInicio = prepararPrimerInicio();

@@ -1,5 +1,8 @@
 #include "emulator/printer/paper_roll.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/system/system.h"
 #include "emulator/output/output_files.h"
 
@@ -7,6 +10,12 @@ namespace emulador {
 namespace {
 
 constexpr std::size_t kTramo = 64 * 1024;
+
+// How much paper past what is vouched for an opening looks at before it
+// vouches for it: each opening then reads at most this much, and a busy
+// day costs one sync of the paper at the next opening rather than a sync
+// at every command.
+constexpr int64_t kSinRevisarMaximo = 1024 * 1024;
 
 std::string renglon(const LineaCinta& linea) {
     return sinSaltos(linea.texto) + '\n';
@@ -37,6 +46,30 @@ class Escritura {
     }
 };
 
+// Reads the paper forward in large pieces, a line's worth at a time.
+class Lectura {
+  public:
+    Lectura(ArchivoPapel& archivo, int64_t desde) : archivo_(archivo), inicio_(desde) {}
+    // Up to n bytes from where the last read ended (fewer at the end of the file).
+    const std::string& lee(std::size_t n) {
+        if (usado_ + n > bloque_.size()) {
+            inicio_ += static_cast<int64_t>(usado_);
+            if (!archivo_.lee(inicio_, std::max(n, kTramo), bloque_)) throw ErrorPapel(archivo_.error());
+            usado_ = 0;
+        }
+        leido_.assign(bloque_, usado_, std::min(n, bloque_.size() - usado_));
+        usado_ += leido_.size();
+        return leido_;
+    }
+
+  private:
+    ArchivoPapel& archivo_;
+    int64_t inicio_;
+    std::string bloque_;
+    std::size_t usado_ = 0;
+    std::string leido_;
+};
+
 // A new paper with every line of the roll, in place of one that is not the
 // roll's: the old one is kept aside. Answers its size.
 int64_t escribeDeNuevo(Almacen& almacen, const std::string& ruta) {
@@ -48,29 +81,40 @@ int64_t escribeDeNuevo(Almacen& almacen, const std::string& ruta) {
     return escritura.termina();
 }
 
-// The paper compared with the whole roll, line by line from the first: as
-// long as they agree nothing is written; where the file ends (maybe in the
-// middle of a line cut by a crash) the rest of the roll is written; if it
-// says anything else, it is not this roll's paper.
-bool repasa(Almacen& almacen, const std::string& ruta) {
-    int64_t fin = 0;
+// Bytes that the disk never had: a power cut may leave a file whose size
+// reached the disk without its data, zeros in place of the text. The paper
+// never holds a zero byte of its own.
+bool perdido(const std::string& leido) {
+    return leido.find('\0') != std::string::npos;
+}
+
+// The paper compared with the roll, line by line from `desde` (a line and
+// the paper's size before it): as long as they agree nothing is written;
+// where the file ends (maybe in the middle of a line cut by a crash) or
+// where the disk lost what was written (zeros), the rest of the roll is
+// written; if it says anything else, it is not this roll's paper. Answers
+// the paper's size after the roll's last line.
+int64_t repasa(Almacen& almacen, const std::string& ruta, const PosicionPapel& desde) {
+    int64_t fin = desde.bytes.value_or(0);
     {
         ArchivoPapel archivo(ruta);
         if (!archivo.abierto()) throw ErrorPapel(archivo.error());
         enum class Paso { Comparando, Agregando, Distinto } paso = Paso::Comparando;
-        std::string leido;
+        Lectura lectura(archivo, fin);
         std::optional<Escritura> escritura;
-        almacen.recorreCinta({}, [&](const LineaCinta& l) {
+        FiltroCinta todo;
+        todo.desdeLinea = desde.lineas + 1;
+        almacen.recorreCinta(todo, [&](const LineaCinta& l) {
             if (paso == Paso::Distinto) return;
             const std::string texto = renglon(l);
             if (paso == Paso::Comparando) {
-                if (!archivo.lee(fin, texto.size(), leido)) throw ErrorPapel(archivo.error());
+                const std::string& leido = lectura.lee(texto.size());
                 if (leido == texto) {
                     fin += static_cast<int64_t>(texto.size());
                     return;
                 }
                 // Fewer bytes than the line, the start of it: the file ends there.
-                if (leido.size() < texto.size() && texto.starts_with(leido)) {
+                if ((leido.size() < texto.size() && texto.starts_with(leido)) || perdido(leido)) {
                     if (!archivo.recorta(fin)) throw ErrorPapel(archivo.error());
                     paso = Paso::Agregando;
                     escritura.emplace(archivo, fin);
@@ -83,72 +127,119 @@ bool repasa(Almacen& almacen, const std::string& ruta) {
         });
         if (paso == Paso::Agregando) fin = escritura->termina();
         if (paso == Paso::Comparando) {
-            // Every line of the roll is there: after them, a cut line is cut
-            // off; whole lines are not the roll's.
+            // Every line of the roll is there: after them, a cut line, or
+            // what the disk never had, is cut off; whole lines are not the
+            // roll's.
             const int64_t tamano = archivo.tamano();
             if (tamano < 0) throw ErrorPapel(archivo.error());
             if (tamano > fin) {
-                if (!archivo.lee(fin, static_cast<std::size_t>(tamano - fin), leido)) throw ErrorPapel(archivo.error());
-                if (leido.find('\n') == std::string::npos) {
+                std::string resto;
+                if (!archivo.lee(fin, static_cast<std::size_t>(tamano - fin), resto)) throw ErrorPapel(archivo.error());
+                if (resto.find('\n') == std::string::npos || perdido(resto)) {
                     if (!archivo.recorta(fin)) throw ErrorPapel(archivo.error());
                 } else {
                     paso = Paso::Distinto;
                 }
             }
         }
-        if (paso != Paso::Distinto) {
-            almacen.guardaPapel({almacen.lineasCinta(), fin});
-            return true;
-        }
+        if (paso != Paso::Distinto) return fin;
     }
-    fin = escribeDeNuevo(almacen, ruta);
-    almacen.guardaPapel({almacen.lineasCinta(), fin});
-    return true;
+    return escribeDeNuevo(almacen, ruta);
+}
+
+// How many of the roll's last lines an opening compares with the paper's
+// end: more than any one command prints but a report.
+constexpr int64_t kLineasDelFinal = 64;
+
+// The paper past what is vouched for, of the size the roll says, as far as
+// an opening looks: no zero byte in it (what a power cut leaves where the
+// disk had a file's size and not its data), and its last lines the roll's.
+// Reading the text is cheap; comparing each line with the roll is not,
+// and a power cut leaves zeros, not other text.
+bool intacto(Almacen& almacen, const std::string& ruta, const PosicionPapel& revisado, const PosicionPapel& final) {
+    ArchivoPapel archivo(ruta);
+    if (!archivo.abierto()) throw ErrorPapel(archivo.error());
+    const int64_t hasta = final.bytes.value_or(0);
+    std::string bloque;
+    for (int64_t desde = *revisado.bytes; desde < hasta; desde += static_cast<int64_t>(kTramo)) {
+        if (!archivo.lee(desde, static_cast<std::size_t>(std::min<int64_t>(kTramo, hasta - desde)), bloque))
+            throw ErrorPapel(archivo.error());
+        if (perdido(bloque)) return false;
+    }
+    // The last lines, from where the roll places the first of them.
+    PosicionPapel desde = revisado;
+    if (final.lineas - kLineasDelFinal > revisado.lineas) {
+        const std::optional<int64_t> fin = almacen.finDeLinea(final.lineas - kLineasDelFinal);
+        if (fin) desde = {final.lineas - kLineasDelFinal, fin};
+    }
+    bool igual = true;
+    Lectura lectura(archivo, *desde.bytes);
+    FiltroCinta ultimas;
+    ultimas.desdeLinea = desde.lineas + 1;
+    almacen.recorreCinta(ultimas, [&](const LineaCinta& l) {
+        if (igual) igual = lectura.lee(l.texto.size() + 1) == renglon(l);
+    });
+    return igual;
 }
 
 }  // namespace
 
 bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revision) {
     const std::string ruta = directorio + kArchivoPapel;
-    const PosicionPapel posicion = almacen.papel();
+    const PosicionPapel final = almacen.finCinta();
+    const PosicionPapel revisado = almacen.papelRevisado();
     sys::Info st;
     const bool existe = sys::status(ruta, st);
     if (existe && !st.regular()) throw ErrorPapel(ruta + " no es un archivo regular");
     const int64_t tamano = existe ? st.size : 0;
-    if (posicion.bytes && (revision == Revision::Rapida || posicion.lineas == almacen.lineasCinta())) {
-        if (tamano == *posicion.bytes) return false;
-        if (tamano > *posicion.bytes) {
+    const int64_t esperado = final.bytes.value_or(0);
+    if (revisado.bytes && tamano >= esperado) {
+        if (tamano > esperado) {
             // The lines of a command that never committed.
             ArchivoPapel archivo(ruta);
-            if (!archivo.abierto() || !archivo.recorta(*posicion.bytes)) throw ErrorPapel(archivo.error());
-            return false;
+            if (!archivo.abierto() || !archivo.recorta(esperado)) throw ErrorPapel(archivo.error());
         }
+        // A live printer trusts the size it left; an opening also looks at
+        // what is not vouched for, which a power cut may have emptied.
+        if (revision == Revision::Rapida) return false;
+        if (esperado - *revisado.bytes < kSinRevisarMaximo && intacto(almacen, ruta, revisado, final)) return false;
     }
-    return repasa(almacen, ruta);
+    // What is vouched for is not compared again, unless the file lost it.
+    const PosicionPapel desde = revisado.bytes && tamano >= *revisado.bytes ? revisado : PosicionPapel{0, 0};
+    const int64_t fin = repasa(almacen, ruta, desde);
+    if (revisado.bytes && fin - *desde.bytes < kSinRevisarMaximo) return false;
+    // Vouched for only once it is on the disk.
+    if (!sincroniza(ruta)) return false;
+    almacen.guardaPapelRevisado({final.lineas, fin});
+    return true;
 }
 
 Impresion::Impresion(Almacen& almacen, const std::string& directorio, const std::vector<LineaImpresa>& lineas,
-                     const std::string& momento)
+                     const std::string& momento, bool asegura)
     : archivo_(directorio + kArchivoPapel) {
-    const PosicionPapel posicion = almacen.papel();
-    const int64_t ultima = almacen.agregaCinta(lineas, momento);
+    const PosicionPapel posicion = almacen.finCinta();
+    const PosicionPapel final = almacen.agregaCinta(lineas, momento);
     if (!archivo_.abierto()) throw ErrorPapel(archivo_.error());
-    if (!posicion.bytes) throw ErrorPapel("no se pudo poner " + archivo_.ruta() + " al día con el rollo de auditoría");
+    if (!almacen.papelRevisado().bytes)
+        throw ErrorPapel("no se pudo poner " + archivo_.ruta() + " al día con el rollo de auditoría");
     const int64_t tamano = archivo_.tamano();
+    const int64_t antes = posicion.bytes.value_or(0);
     if (tamano < 0) throw ErrorPapel(archivo_.error());
-    if (tamano < *posicion.bytes)
-        throw ErrorPapel(archivo_.ruta() + " es más corto de lo que el rollo de auditoría ya imprimió");
-    if (tamano > *posicion.bytes && !archivo_.recorta(*posicion.bytes)) throw ErrorPapel(archivo_.error());
+    if (tamano < antes) throw ErrorPapel(archivo_.ruta() + " es más corto de lo que el rollo de auditoría ya imprimió");
+    if (tamano > antes && !archivo_.recorta(antes)) throw ErrorPapel(archivo_.error());
     std::string texto;
     for (const LineaImpresa& l : lineas) {
         texto += sinSaltos(l.texto);
         texto += '\n';
     }
-    desde_ = *posicion.bytes;
+    desde_ = antes;
     escrito_ = true;
     try {
         if (!archivo_.escribe(desde_, texto)) throw ErrorPapel(archivo_.error());
-        almacen.guardaPapel({ultima, desde_ + static_cast<int64_t>(texto.size())});
+        // The roll's line holds the paper's size after it.
+        if (desde_ + static_cast<int64_t>(texto.size()) != final.bytes)
+            throw ErrorPapel("el papel y el rollo de auditoría no miden lo mismo");
+        if (asegura && sincroniza(archivo_.ruta())) almacen.guardaPapelRevisado(final);
     } catch (...) {
         archivo_.recorta(desde_);
         throw;

@@ -302,11 +302,79 @@ DROP INDEX documento_jornada;
 CREATE INDEX documento_jornada ON documento (jornada, tipo);
 )sql";
 
+// Version 5: a command writes no page but its own rows'. The audit roll
+// keeps no index by line: each index was a page written by every printing
+// command. Its lines are in the order printed, and so, between the few
+// lines where the COO starts again (after 999999) or the clock was set
+// back, in the order of their COO and of their moment too: a selection finds
+// its first and last line by bisection within each of those stretches,
+// whose first lines `cinta_tramo` keeps (a page written only when the order
+// breaks). Each line keeps the size of the paper once it is printed (`fin`,
+// in bytes: its own and those of every line before it, with their line
+// feeds), so that where the paper ends is read from the roll's last line,
+// written with it; `papel` keeps instead how far the paper is vouched for:
+// compared with the roll and on the disk (synced). Past that the paper is
+// compared with the roll when the printer opens, since a power cut may have
+// left the disk without the data of what was written there after. Nothing
+// is vouched for after this step: the paper is compared whole once, which
+// mends a paper that a power cut emptied under an earlier version.
+//
+// The day's sums move into the counters' row (columns suma_*), for the
+// day of the documents that moved them last: the commands that end a
+// document write that row anyway, where the table suma_dia was a page
+// more, and the store keeps them as each document is written (store.cpp)
+// rather than by triggers, whose statements each kept a journal of their
+// own in memory, allocated and freed at every change of a document.
+//
+// The step touches no line of the roll but its last: the lines printed
+// before it keep no size (`fin` empty), and the last one takes the paper's
+// size from `papel`, which held it with the roll's last line, or from the
+// lines themselves (one byte a character, Windows-1252, and a line feed).
+// The indexes go without their pages being written over (a long roll's
+// indexes are tens of MB).
+constexpr const char* kVersion5 = R"sql(
+PRAGMA secure_delete = FAST;
+DROP INDEX cinta_coo;
+DROP INDEX cinta_momento;
+ALTER TABLE cinta ADD COLUMN fin INTEGER;
+DROP TRIGGER cinta_sin_update;
+UPDATE cinta SET fin = COALESCE(
+    (SELECT bytes FROM papel WHERE lineas = cinta.linea),
+    (SELECT SUM(length(texto) + 1) FROM cinta))
+WHERE linea = (SELECT MAX(linea) FROM cinta);
+CREATE TRIGGER cinta_sin_update BEFORE UPDATE ON cinta
+BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se modifica'); END;
+
+CREATE TABLE cinta_tramo (linea INTEGER PRIMARY KEY);
+INSERT INTO cinta_tramo (linea)
+SELECT b.linea FROM cinta a NOT INDEXED JOIN cinta b ON b.linea = a.linea + 1
+WHERE b.coo < a.coo OR b.momento < a.momento;
+CREATE TRIGGER cinta_tramo_sin_update BEFORE UPDATE ON cinta_tramo
+BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se modifica'); END;
+CREATE TRIGGER cinta_tramo_sin_delete BEFORE DELETE ON cinta_tramo
+BEGIN SELECT RAISE(ABORT, 'el rollo de auditoría no se borra'); END;
+
+UPDATE papel SET lineas = 0, bytes = NULL;
+
+ALTER TABLE contadores ADD COLUMN suma_jornada INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_venta_bruta INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_notas_credito INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contadores ADD COLUMN suma_no_fiscal INTEGER NOT NULL DEFAULT 0;
+UPDATE contadores SET (suma_jornada, suma_venta_bruta, suma_notas_credito, suma_no_fiscal) =
+    (SELECT jornada, venta_bruta, notas_credito, no_fiscal FROM suma_dia WHERE jornada = contadores.reducciones + 1)
+WHERE EXISTS (SELECT 1 FROM suma_dia WHERE jornada = contadores.reducciones + 1);
+DROP TRIGGER suma_dia_alta;
+DROP TRIGGER suma_dia_antes;
+DROP TRIGGER suma_dia_despues;
+DROP TABLE suma_dia;
+)sql";
+
 const std::vector<Migracion>& migraciones() {
     static const std::vector<Migracion> lista = {
         {1, kVersion2},
         {2, kVersion3},
         {3, kVersion4},
+        {4, kVersion5},
     };
     return lista;
 }

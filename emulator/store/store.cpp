@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -527,6 +528,45 @@ void Almacen::agrega(TablaRotulos tabla, const Rotulo& r) {
     Sentencia(*db_, tablaDe(tabla, true)).con(int64_t{r.indice}).con(r.descripcion).ejecuta();
 }
 
+namespace {
+
+// What a document adds to the day's sums that the answers give in 14 digits
+// (the view aporte_dia: the venta bruta of the sale receipts and their
+// voids once ended, the credit notes and the non-fiscal receipts closed).
+struct Aporte {
+    Centimos ventaBruta = 0, notasCredito = 0, noFiscal = 0;
+    bool operator==(const Aporte&) const = default;
+};
+
+Aporte aporteDe(Almacen::Conexion& db, int64_t documento) {
+    Sentencia s(db, "SELECT venta_bruta, notas_credito, no_fiscal FROM aporte_dia WHERE id = ?");
+    s.con(documento);
+    if (!s.fila()) return {};
+    return {s.entero(0), s.entero(1), s.entero(2)};
+}
+
+// The day's sums are kept in the counters' row, for the day of the last
+// document that moved them: a command that ends a document writes that
+// row anyway. A document's change takes away what it added before and adds
+// what it adds now; one of a later day starts the sums again from it (a
+// document of an earlier day never changes once its Z report is made).
+void sumaAlDia(Almacen::Conexion& db, int64_t jornada, const Aporte& ahora, const Aporte& antes) {
+    if (ahora == antes) return;
+    Sentencia(db,
+              "UPDATE contadores SET "
+              "suma_venta_bruta = CASE WHEN suma_jornada = ?1 THEN suma_venta_bruta ELSE 0 END + ?2, "
+              "suma_notas_credito = CASE WHEN suma_jornada = ?1 THEN suma_notas_credito ELSE 0 END + ?3, "
+              "suma_no_fiscal = CASE WHEN suma_jornada = ?1 THEN suma_no_fiscal ELSE 0 END + ?4, "
+              "suma_jornada = ?1 WHERE id = 1 AND suma_jornada <= ?1")
+        .con(jornada)
+        .con(ahora.ventaBruta - antes.ventaBruta)
+        .con(ahora.notasCredito - antes.notasCredito)
+        .con(ahora.noFiscal - antes.noFiscal)
+        .ejecuta();
+}
+
+}  // namespace
+
 Documento Almacen::documento(int64_t id) {
     static const std::string sql = std::string(kColumnasDocumento) + "WHERE id = ?";
     Sentencia s(*db_, sql.c_str());
@@ -576,10 +616,13 @@ int64_t Almacen::agrega(const Documento& d) {
         .con(d.texto)
         .con(int64_t{d.copias})
         .ejecuta();
-    return sqlite3_last_insert_rowid(db_->db);
+    const int64_t id = sqlite3_last_insert_rowid(db_->db);
+    sumaAlDia(*db_, d.jornada, aporteDe(*db_, id), {});
+    return id;
 }
 
 void Almacen::actualiza(const Documento& d) {
+    const Aporte antes = aporteDe(*db_, d.id);
     Sentencia(*db_,
               "UPDATE documento SET cerrado = ?, anulado = ?, estado = ?, subtotalizado = ?, ajuste = ?, "
               "venta_bruta = ?, descuentos = ?, agregados = ?, cancelados = ?, impuesto = ?, total = ?, cambio = ?, "
@@ -600,6 +643,7 @@ void Almacen::actualiza(const Documento& d) {
         .con(int64_t{d.copias})
         .con(d.id)
         .ejecuta();
+    sumaAlDia(*db_, d.jornada, aporteDe(*db_, d.id), antes);
 }
 
 std::vector<Articulo> Almacen::articulos(int64_t documento) {
@@ -795,15 +839,15 @@ Centimos sumaDia(Almacen::Conexion& db, const char* sql, int64_t jornada) {
 }  // namespace
 
 Centimos Almacen::ventaBrutaDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT venta_bruta FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_venta_bruta FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 Centimos Almacen::notasCreditoDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT notas_credito FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_notas_credito FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 Centimos Almacen::noFiscalDia(int64_t jornada) {
-    return sumaDia(*db_, "SELECT no_fiscal FROM suma_dia WHERE jornada = ?", jornada);
+    return sumaDia(*db_, "SELECT suma_no_fiscal FROM contadores WHERE id = 1 AND suma_jornada = ?", jornada);
 }
 
 std::array<Centimos, kMaxFormasPago> Almacen::pagosUltimaFactura() {
@@ -879,9 +923,8 @@ void leeDetalles(Almacen::Conexion& db, RegistroZ& r) {
     }
 }
 
-// The rows of the roll a filter selects lie between two line numbers, found
-// through the index of the filter's column; the lines themselves are then
-// read by line number, so no sort is ever needed, however long the roll.
+// The rows of the roll a filter selects lie between two line numbers (see
+// tramoDe below).
 struct Tramo {
     int64_t primera = 0;
     int64_t ultima = -1;
@@ -1064,22 +1107,62 @@ void Almacen::actualiza(int64_t documento, const RegistroNoFiscal& r) {
         .ejecuta();
 }
 
-int64_t Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
-    Sentencia s(*db_, "INSERT INTO cinta (coo, momento, texto) VALUES (?, ?, ?)");
-    for (const LineaImpresa& linea : lineas) {
-        s.con(linea.coo).con(momento).con(linea.texto).ejecuta();
-        s.reinicia();
+PosicionPapel Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
+    PosicionPapel fin = finCinta();
+    int64_t coo = 0;
+    std::string anterior;
+    if (fin.lineas > 0) {
+        Sentencia s(*db_, "SELECT coo, momento FROM cinta WHERE linea = ?");
+        s.con(fin.lineas);
+        if (s.fila()) coo = s.entero(0), anterior = s.texto(1);
     }
-    return lineas.empty() ? lineasCinta() : sqlite3_last_insert_rowid(db_->db);
+    Sentencia s(*db_, "INSERT INTO cinta (linea, coo, momento, texto, fin) VALUES (?, ?, ?, ?, ?)");
+    int64_t& linea = fin.lineas;
+    int64_t bytes = fin.bytes.value_or(0);
+    for (const LineaImpresa& l : lineas) {
+        ++linea;
+        bytes += static_cast<int64_t>(l.texto.size()) + 1;
+        // Where the COO or the moment goes back, a stretch of the roll in order ends.
+        if (linea > 1 && (l.coo < coo || momento < anterior))
+            Sentencia(*db_, "INSERT INTO cinta_tramo (linea) VALUES (?)").con(linea).ejecuta();
+        s.con(linea).con(l.coo).con(momento).con(l.texto).con(bytes).ejecuta();
+        s.reinicia();
+        coo = l.coo;
+        anterior = momento;
+    }
+    fin.bytes = bytes;
+    return fin;
 }
 
-PosicionPapel Almacen::papel() {
+PosicionPapel Almacen::finCinta() {
+    PosicionPapel fin{0, 0};
+    {
+        Sentencia s(*db_, "SELECT linea, fin FROM cinta ORDER BY linea DESC LIMIT 1");
+        if (!s.fila()) return fin;
+        fin = {s.entero(0), s.opcional(1)};
+    }
+    if (!fin.bytes) {
+        // A last line without its size (none is left so by this library):
+        // the paper's size from the lines themselves.
+        Sentencia s(*db_, "SELECT COALESCE(SUM(length(texto) + 1), 0) FROM cinta");
+        fin.bytes = s.fila() ? s.entero(0) : 0;
+    }
+    return fin;
+}
+
+std::optional<int64_t> Almacen::finDeLinea(int64_t linea) {
+    Sentencia s(*db_, "SELECT fin FROM cinta WHERE linea = ?");
+    s.con(linea);
+    return s.fila() ? s.opcional(0) : std::nullopt;
+}
+
+PosicionPapel Almacen::papelRevisado() {
     Sentencia s(*db_, "SELECT lineas, bytes FROM papel WHERE id = 1");
-    if (!s.fila()) throw ErrorAlmacen("la memoria no dice hasta dónde se imprimió el papel");
+    if (!s.fila()) throw ErrorAlmacen("la memoria no dice hasta dónde se revisó el papel");
     return {s.entero(0), s.opcional(1)};
 }
 
-void Almacen::guardaPapel(const PosicionPapel& p) {
+void Almacen::guardaPapelRevisado(const PosicionPapel& p) {
     Sentencia(*db_, "UPDATE papel SET lineas = ?, bytes = ? WHERE id = 1").con(p.lineas).con(p.bytes).ejecuta();
 }
 
@@ -1090,17 +1173,75 @@ int64_t Almacen::lineasCinta() {
 
 namespace {
 
+// The key of a line that the filter compares, as a text or a number.
+struct Clave {
+    int64_t coo = 0;
+    std::string momento;
+};
+
+Clave claveDe(Almacen::Conexion& db, int64_t linea) {
+    Sentencia s(db, "SELECT coo, momento FROM cinta WHERE linea = ?");
+    s.con(linea);
+    if (!s.fila()) throw ErrorAlmacen("falta la línea " + std::to_string(linea) + " del rollo de auditoría");
+    return {s.entero(0), s.texto(1)};
+}
+
+// The first line of [primera, ultima] whose key is not below the bound (or,
+// with `pasado`, is above it), in a stretch where keys never go back;
+// ultima + 1 when there is none. About 2 log2(n) reads of one line each.
+int64_t primeraDesde(Almacen::Conexion& db, const FiltroCinta& f, int64_t primera, int64_t ultima, bool hasta) {
+    int64_t bajo = primera, alto = ultima + 1;
+    while (bajo < alto) {
+        const int64_t medio = bajo + (alto - bajo) / 2;
+        const Clave k = claveDe(db, medio);
+        bool antes = false;  // the line comes before the place looked for
+        if (f.tipo == FiltroCinta::Tipo::Fechas)
+            antes = hasta ? k.momento < f.hasta : k.momento < f.desde;
+        else
+            antes = hasta ? k.coo <= f.cooHasta : k.coo < f.cooDesde;
+        if (antes)
+            bajo = medio + 1;
+        else
+            alto = medio;
+    }
+    return bajo;
+}
+
+// The first and the last line the filter selects, found by bisection in
+// each stretch of the roll where neither the COO nor the moment goes back:
+// the lines between them are then read by line number and filtered, so no
+// index of the roll is needed and no sort either, however long the roll.
 Tramo tramoDe(Almacen::Conexion& db, const FiltroCinta& f) {
     Tramo t;
-    const char* sql = f.tipo == FiltroCinta::Tipo::Fechas ? "SELECT MIN(linea), MAX(linea) FROM cinta "
-                                                            "WHERE momento >= ? AND momento < ?"
-                      : f.tipo == FiltroCinta::Tipo::Coo  ? "SELECT MIN(linea), MAX(linea) FROM cinta "
-                                                            "WHERE coo BETWEEN ? AND ?"
-                                                          : "SELECT MIN(linea), MAX(linea) FROM cinta";
-    Sentencia s(db, sql);
-    if (f.tipo == FiltroCinta::Tipo::Fechas) s.con(f.desde).con(f.hasta);
-    if (f.tipo == FiltroCinta::Tipo::Coo) s.con(f.cooDesde).con(f.cooHasta);
-    if (s.fila() && !s.nulo(0)) t = {s.entero(0), s.entero(1)};
+    int64_t ultima = 0;
+    {
+        Sentencia s(db, "SELECT COALESCE(MAX(linea), 0) FROM cinta");
+        if (s.fila()) ultima = s.entero(0);
+    }
+    const int64_t primera = std::max<int64_t>(f.desdeLinea, 1);
+    if (f.tipo == FiltroCinta::Tipo::Todo) {
+        if (primera <= ultima) t = {primera, ultima};
+        return t;
+    }
+    std::vector<int64_t> inicios = {1};
+    {
+        Sentencia s(db, "SELECT linea FROM cinta_tramo ORDER BY linea");
+        while (s.fila()) inicios.push_back(s.entero(0));
+    }
+    for (std::size_t i = 0; i < inicios.size(); ++i) {
+        const int64_t a = std::max(inicios[i], primera);
+        const int64_t b = i + 1 < inicios.size() ? inicios[i + 1] - 1 : ultima;
+        if (a > b) continue;
+        const int64_t desde = primeraDesde(db, f, a, b, false);
+        const int64_t hasta = primeraDesde(db, f, desde, b, true) - 1;
+        if (desde > hasta) continue;
+        if (t.ultima < t.primera) {
+            t = {desde, hasta};
+        } else {
+            t.primera = std::min(t.primera, desde);
+            t.ultima = std::max(t.ultima, hasta);
+        }
+    }
     return t;
 }
 

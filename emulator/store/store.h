@@ -43,6 +43,8 @@ struct FiltroCinta {
     std::string hasta;
     int64_t cooDesde = 0;
     int64_t cooHasta = 0;
+    // Only the lines from this one on.
+    int64_t desdeLinea = 1;
 };
 
 struct LineaCinta {
@@ -68,8 +70,8 @@ struct IdentidadInicial {
     std::string error;
 };
 
-// How far "Papel.txt" holds the audit roll: its lines 1..lineas, in `bytes`
-// bytes; bytes is empty while that is not known.
+// A place on "Papel.txt" by the audit roll: its lines 1..lineas, in `bytes`
+// bytes (each line and its line feed); bytes is empty while not known.
 struct PosicionPapel {
     int64_t lineas = 0;
     std::optional<int64_t> bytes;
@@ -155,19 +157,25 @@ class Almacen {
     // Hands the records of the range to `visita` one at a time, in order.
     void recorreReducciones(const RangoReducciones& rango, const std::function<void(const RegistroZ&)>& visita);
 
-    // The audit roll. agregaCinta answers the number of the last line added.
-    int64_t agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
+    // The audit roll. agregaCinta answers where the paper ends once they are
+    // printed: the roll's last line and the paper's size.
+    PosicionPapel agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento);
     int64_t lineasCinta();
+    // Where the paper ends when it holds the whole roll.
+    PosicionPapel finCinta();
+    // The paper's size through that line, when the roll keeps it (not for
+    // the lines printed before store version 5).
+    std::optional<int64_t> finDeLinea(int64_t linea);
     // How many lines the filter selects, counting no further than `limite`.
     int64_t cuentaCinta(const FiltroCinta& filtro, int64_t limite);
     // Hands the selected lines to `visita` one at a time, in the order they
     // were printed, straight from a cursor: the roll is never held in memory.
     void recorreCinta(const FiltroCinta& filtro, const std::function<void(const LineaCinta&)>& visita);
 
-    // How far the paper holds the roll, kept in the same transaction as the
-    // lines it adds to both.
-    PosicionPapel papel();
-    void guardaPapel(const PosicionPapel& posicion);
+    // How far the paper is vouched for: compared with the roll and synced to
+    // the disk. Empty bytes: nothing is, the paper is compared whole.
+    PosicionPapel papelRevisado();
+    void guardaPapelRevisado(const PosicionPapel& posicion);
 
     struct Conexion;  // the SQLite connection and its prepared statements
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cstdio>
 
 namespace {
 
@@ -42,15 +43,21 @@ class Impresora {
     QString programa() const { return dir_.filePath(QStringLiteral("fiscalve")); }
     QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
 
-    Resultado correr(const QStringList& argumentos) const {
+    // `locale` sets LC_ALL when not empty.
+    Resultado correr(const QStringList& argumentos, const QString& locale = {}) const {
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"CONSOLA_FISCAL_LIBRERIA", "FISCALVE32_INI", "WINDIR"}) entorno.remove(QLatin1String(v));
-        p.setProcessEnvironment(entorno);
+        preparar(p, locale);
         p.start(programa(), argumentos);
         EXPECT_TRUE(p.waitForFinished(120000)) << argumentos.join(u' ').toStdString();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    void preparar(QProcess& p, const QString& locale = {}) const {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"CONSOLA_FISCAL_LIBRERIA", "FISCALVE32_INI", "WINDIR"}) entorno.remove(QLatin1String(v));
+        if (!locale.isEmpty()) entorno.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(entorno);
     }
 
   private:
@@ -159,29 +166,31 @@ QString conRespuestaAlterada(const QString& sesion, int indice, const QString& f
 TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
     const Impresora ayer;
     const QString sesion = grabarDia(ayer);
-    ASSERT_EQ(lineas(sesion).size(), static_cast<qsizetype>(std::size(kDia)));
+    // Each run's two start-up calls, then its entry.
+    ASSERT_EQ(lineas(sesion).size(), static_cast<qsizetype>(3 * std::size(kDia)));
 
     const Impresora hoy;
     Resultado r = hoy.correr({"reproducir", sesion, "--comparar", "--junit", hoy.archivo("igual.xml")});
     EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 26 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 78 iguales, 0 distintas.\n"))) << r.salida.toStdString();
 
-    // The subtotal's answer altered in the saved session.
-    const QString alterada = conRespuestaAlterada(sesion, 4, "FiscalVE_SubTotal", "000000000999",
+    // The subtotal's answer altered in the saved session (the fifth run's entry).
+    const QString alterada = conRespuestaAlterada(sesion, 14, "FiscalVE_SubTotal", "000000000999",
                                                   hoy.archivo(QStringLiteral("alterada.jsonl")));
 
     const Impresora otroDia;
     r = otroDia.correr({"reproducir", alterada, "--comparar", "--junit", otroDia.archivo("distinta.xml")});
     EXPECT_EQ(r.estado, 1) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral("0005 FiscalVE_SubTotal(-) (línea 5 de la sesión)\n  respuestas.1\n")))
+    EXPECT_TRUE(
+        r.salida.contains(QStringLiteral("0015 FiscalVE_SubTotal(-) (línea 15 de la sesión)\n  respuestas.1\n")))
         << r.salida.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("- guardado: \"000000000999\""))) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 25 iguales, 1 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 77 iguales, 1 distintas.\n"))) << r.salida.toStdString();
 
     // The JUnit report is well-formed XML and names the differing call.
     int casos = 0;
-    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0005 FiscalVE_SubTotal(-)"});
-    EXPECT_EQ(casos, 26);
+    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0015 FiscalVE_SubTotal(-)"});
+    EXPECT_EQ(casos, 78);
 
     // Ignoring the field passes.
     const Impresora tercero;
@@ -235,7 +244,16 @@ TEST(Fiscalve, ExitStatusSaysAcceptedRefusedUsageOrNoLibrary) {
         {{"ejecutar", "FiscalVE_IniciaCierreCupon"}, 1, ""},  // no receipt open: refused
         {{"ejecutar", "ProgramaAlicuota", "valor=0,00"}, 1, ""},
         {{"ejecutar", "Inexistente"}, 2, "no hay una entrada «Inexistente»"},
-        {{"ejecutar", "VendeArticulo", "casasDecimales=dos"}, 2, "'dos' is not a valid integer value."},
+        // The console's own text, the slot and its parameter named.
+        {{"ejecutar", "VendeArticulo", "casasDecimales=dos"},
+         2,
+         "fiscalve: FiscalVE_VendeArticulo(+), parámetro 6 «Casas Decimales» (casasDecimales): 'dos' is not a valid "
+         "integer value.\n"},
+        {{"ejecutar", "FinalizaCierreCuponCodigoBarrasMFD", "5=", "9=x"},
+         2,
+         // The highest slot that does not convert, as the console names it.
+         "FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(+), parámetro 9 «Correción de errores» (correccionErrores): "
+         "'x' is not a valid integer value."},
         {{"ejecutar", "VendeArticulo", "10=1"}, 2, "no tiene el parámetro «10»"},
         {{"ejecutar", "VendeArticulo", "color=rojo"}, 2, "no tiene el parámetro «color»"},
         {{"ejecutar", "LecturaX", "1=2"}, 2, "no lleva parámetros"},
@@ -265,12 +283,49 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
     const Impresora impresora;
     const QByteArray buena =
         R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX","ranuras":[],"argumentos":[],"retorno":1})j";
+    const QByteArray configuracion =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"CLAVE","valor":{"texto":"0","hex":"30"}}})j";
     const struct {
         QByteArray contenido;
         const char* dice;
     } casos[] = {
-        {buena + "\n" + buena.left(40), "línea 2"},
+        // A line cut short in the middle of the file, not glued to a record:
+        // no writer's death leaves that.
+        {buena.left(40) + "\n" + buena + "\n", "línea 1"},
         {buena + "\nesto no es JSON\n", "no es un objeto JSON"},
+        {"[1,2]\n", "no es un objeto JSON, sino una lista"},
+        {R"j({"v":1.5,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)"})j"
+         "\n",
+         "versión 1.5 "},
+        {"", "no tiene ninguna llamada"},
+        {"\n  \r\n\t\n", "no tiene ninguna llamada"},
+        // A buffer narrower than the function's answer would be written past its end.
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_DatosUltimaReduccionMFD","argumentos":[{"clase":"buffer","ancho":0}],"retorno":1})j"
+         "\n",
+         "tiene un ancho de 0; su respuesta necesita 1278"},
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_DatosUltimaReduccionMFD","argumentos":[{"clase":"buffer","ancho":1277}],"retorno":1})j"
+         "\n",
+         "tiene un ancho de 1277"},
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_NumeroCaja","argumentos":[{"clase":"buffer","ancho":1048576}],"retorno":1})j"
+         "\n",
+         "y no más de"},
+        // The slots of an entry are all there, or all taken from the arguments.
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_VendeArticulo(+)","ranuras":[],"argumentos":[],"retorno":1})j"
+         "\n",
+         "lleva 9 ranuras y el registro no trae ninguna"},
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","ranuras":[)j" +
+             QByteArray(R"j({"texto":{"texto":"1","hex":"31"},"reloj":false},)j").repeated(29) +
+             R"j({"texto":{"texto":"1","hex":"31"},"reloj":false}],"argumentos":[],"retorno":1})j"
+             "\n",
+         "lleva 0 ranuras, no 30"},
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_ModificaDescripcion(+)","ranuras":[{"texto":{"texto":"Pan","hex":"51756573"},"reloj":false}]})j"
+         "\n",
+         "la ranura 1 dice en \"texto\" otros bytes que en \"hex\""},
+        // Keys of FISCALVE32.ini: only those the console writes, never a name that makes lines.
+        {QByteArray(configuracion).replace("CLAVE", "Sesion") + "\n",
+         "la consola no escribe la clave «[Emulador] Sesion»"},
+        {QByteArray(configuracion).replace("CLAVE", R"(Tapa=0\n[Sistema]\nEmulMFD)") + "\n",
+         "lleva en su nombre saltos de línea"},
         {R"j({"v":2,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)"})j"
          "\n",
          "versión 2"},
@@ -296,4 +351,295 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
     const Resultado r = impresora.correr({"reproducir", impresora.archivo("no-existe.jsonl")});
     EXPECT_EQ(r.estado, 2);
     EXPECT_TRUE(r.errores.contains("No se puede leer la sesión")) << r.errores.toStdString();
+}
+
+namespace {
+
+// One call made by `fiscalve ejecutar --json` on a printer of its own, as a
+// session line: the last one, after the start-up calls' lines.
+QByteArray lineaDe(const QStringList& orden) {
+    const Impresora otra;
+    const Resultado r = otra.correr(QStringList{QStringLiteral("ejecutar")} + orden + QStringList{"--json"});
+    EXPECT_EQ(r.estado, 0) << orden.join(u' ').toStdString() << r.errores.toStdString();
+    const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+    return lineas.isEmpty() ? QByteArray() : lineas.last().toUtf8() + '\n';
+}
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Every run is a process of its own, which the library meets for the first
+// time: it makes the console's start-up calls first, so that a refusal comes
+// with its reason in ST3; with --json they are lines of the session too, and
+// such a session replays equal on a fresh printer.
+TEST(Fiscalve, EachRunMakesTheConsolesStartUpCallsFirst) {
+    const Impresora impresora;
+    const Resultado texto = impresora.correr({"ejecutar", "EfectuaFormaPago"});
+    EXPECT_EQ(texto.estado, 1) << texto.errores.toStdString();
+    EXPECT_TRUE(texto.salida.contains("ACK: 21")) << texto.salida.toStdString();
+    EXPECT_FALSE(texto.salida.contains("ST3: 0")) << texto.salida.toStdString();
+
+    const Resultado json = impresora.correr({"ejecutar", "EfectuaFormaPago", "--json"});
+    const QStringList registros = json.salida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(registros.size(), 3) << json.salida.toStdString();
+    const auto campo = [&](int i, const char* nombre) {
+        return QJsonDocument::fromJson(registros[i].toUtf8()).object().value(QLatin1String(nombre));
+    };
+    EXPECT_EQ(campo(0, "origen").toString(), "inicio");
+    EXPECT_EQ(campo(0, "funcion").toString(), "FiscalVE_VersionDll");
+    EXPECT_EQ(campo(1, "origen").toString(), "inicio");
+    EXPECT_EQ(campo(1, "funcion").toString(), "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD");
+    EXPECT_EQ(campo(1, "argumentos").toArray().first().toObject().value("valor").toObject().value("texto"), "1");
+    EXPECT_EQ(campo(2, "funcion").toString(), "FiscalVE_EfectuaFormaPago");
+    EXPECT_NE(campo(2, "estado").toObject().value("st3").toInt(), 0);
+
+    const QString sesion = impresora.archivo(QStringLiteral("rechazo.jsonl"));
+    escribir(sesion, json.salida.toUtf8());
+    const Impresora nueva;
+    const Resultado r = nueva.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("3 llamadas: 3 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+}
+
+namespace {
+
+// A paper as the emulated printer writes it, in Windows-1252, with a stray
+// escape sequence that must not reach the terminal.
+const QByteArray kPapel =
+    "NOTA DE CR\xC9"
+    "DITO\n\x1B[31mROJO\nSUSTITUCI\xD3"
+    "N\n";
+
+void escribirPapel(const Impresora& impresora, const QByteArray& bytes) {
+    escribir(impresora.archivo(QStringLiteral("impresora/Papel.txt")), bytes);
+}
+
+}  // namespace
+
+// A saved sale whose slots were left out is replayed with the arguments it
+// kept, never with the entry's sample item in their place.
+TEST(Fiscalve, ARecordWithoutSlotsIsReplayedWithItsArgumentsNotTheDefaults) {
+    const QByteArray abre = lineaDe({"AbreComprobanteDeVentaEx"});
+    QJsonObject venta = QJsonDocument::fromJson(lineaDe({"VendeArticulo", "descripcion=Queso blanco"})).object();
+    venta["ranuras"] = QJsonArray();
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("venta.jsonl"));
+    escribir(sesion, abre + QJsonDocument(venta).toJson(QJsonDocument::Compact) + "\n");
+
+    const Resultado r = impresora.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    const QByteArray log = leer(impresora.archivo(QStringLiteral("impresora/FISCALVE32.log")));
+    EXPECT_TRUE(log.contains("Queso blanco")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Producto de Prueba")) << log.toStdString();
+}
+
+// Without --comparar a replay whose calls all fail (a printer that is off)
+// is no success; a --ini that does not exist is said before any call.
+TEST(Fiscalve, FailingCallsFailTheReplayAndAMissingIniIsRefusedFirst) {
+    const Impresora apagada;
+    apagada.emulador(QStringLiteral("Apagada=1\r\n"));
+    const QString sesion = apagada.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"LecturaX"}) + lineaDe({"NumeroCaja"}));
+    Resultado r = apagada.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("2 llamadas hechas, 2 fallidas.\n"))) << r.salida.toStdString();
+
+    const Impresora impresora;
+    for (const QStringList& orden : {QStringList{"reproducir", sesion}, QStringList{"ejecutar", "LecturaX"}}) {
+        r = impresora.correr(QStringList{"--ini", impresora.archivo(QStringLiteral("no-existe.ini"))} + orden);
+        EXPECT_EQ(r.estado, 2) << r.errores.toStdString();
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("no existe ese archivo de configuración")))
+            << r.errores.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
+}
+
+// The place of the JUnit report is checked before the first call: a directory,
+// a place that cannot be made, or the session itself (by any name) stop the
+// replay before it begins, and the session is left as it was.
+TEST(Fiscalve, TheJUnitReportIsCheckedFirstAndNeverWrittenOverTheSession) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    const QByteArray contenido = lineaDe({"NumeroCaja"});
+    escribir(sesion, contenido);
+    QDir(impresora.archivo({})).mkdir(QStringLiteral("informes"));
+    QFile::link(sesion, impresora.archivo(QStringLiteral("enlace.xml")));
+    const struct {
+        QString junit;
+        const char* dice;
+    } casos[] = {
+        {impresora.archivo(QStringLiteral("informes")), "es un directorio"},
+        {impresora.archivo(QStringLiteral("no/hay/tal/r.xml")), "No se puede escribir"},
+        {sesion, "es la sesión misma"},
+        {impresora.archivo(QStringLiteral("enlace.xml")), "es la sesión misma"},
+        {impresora.archivo(QStringLiteral("./dia.jsonl")), "es la sesión misma"},
+    };
+    for (const auto& c : casos) {
+        const Resultado r = impresora.correr({"reproducir", sesion, "--comparar", "--junit", c.junit});
+        EXPECT_EQ(r.estado, 2) << c.junit.toStdString() << "\n" << r.salida.toStdString();
+        EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.dice))) << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+        EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log"))) << c.junit.toStdString();
+        EXPECT_EQ(leer(sesion), contenido);
+    }
+}
+
+// A difference holding bytes that XML cannot carry as they are (a control
+// byte in a saved answer) still makes a well-formed report naming the call.
+TEST(Fiscalve, AnyByteOfADifferenceIsWrittenSafelyIntoTheJUnitReport) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"NumeroCaja"}));
+    const QString alterada = conRespuestaAlterada(sesion, 0, "FiscalVE_NumeroCaja",
+                                                  QByteArray("A\x01"
+                                                             "B\x1b\x7f",
+                                                             5),
+                                                  impresora.archivo(QStringLiteral("alterada.jsonl")));
+    const Resultado r = impresora.correr({"reproducir", alterada, "--comparar", "--junit", impresora.archivo("r.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(impresora.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_NumeroCaja(-)"});
+    EXPECT_EQ(casos, 1);
+    EXPECT_TRUE(leer(impresora.archivo("r.xml")).contains(R"(A\x01B\x1b)"))
+        << leer(impresora.archivo("r.xml")).toStdString();
+}
+
+// A line has a bound: one far longer is refused at once by its number, its
+// end never read (the file is mostly a hole on the disk).
+TEST(Fiscalve, ALineLongerThanTheBoundIsRefusedByItsNumber) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("larga.jsonl"));
+    const QByteArray primera = lineaDe({"NumeroCaja"});
+    escribir(sesion, primera + "{\"v\":1,\"origen\":\"");
+    {
+        QFile f(sesion);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(primera.size() + (qint64{128} << 20)));
+    }
+    const Resultado r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 2) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("línea 2: la línea pasa de 64 MiB"))) << r.errores.toStdString();
+    EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
+}
+
+// A writer killed mid-line leaves a cut record: at the end of the file, or
+// glued to the whole record the next writer appended. The replay skips the
+// cut one with a warning naming its line and replays the rest of the day.
+TEST(Fiscalve, ACutRecordIsSkippedWithAWarningAndTheDayReplays) {
+    const Impresora impresora;
+    const QByteArray caja = lineaDe({"NumeroCaja"}), cupon = lineaDe({"NumeroCupon"});
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, caja + caja.left(caja.size() / 2) + cupon + caja + cupon.left(70));
+    const Resultado r = impresora.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("3 llamadas: 3 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("dia.jsonl, línea 2: un registro cortado")))
+        << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("dia.jsonl, línea 4: un registro cortado")))
+        << r.errores.toStdString();
+}
+
+// A replay writes again the keys of FISCALVE32.ini that the console writes;
+// another key only with --cualquier-clave; a name that would make lines of
+// its own never.
+TEST(Fiscalve, AReplayWritesOnlyTheConsolesKeysUnlessAskedForAny) {
+    const Impresora impresora;
+    const QString ini = impresora.archivo(QStringLiteral("FISCALVE32.ini"));
+    const QByteArray cambio =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"CLAVE","valor":{"texto":"1","hex":"31"}}})j";
+    const QString sesion = impresora.archivo(QStringLiteral("cambios.jsonl"));
+
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", "tapa") + "\n");
+    Resultado r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_TRUE(leer(ini).contains("tapa=1")) << leer(ini).toStdString();
+
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", "Propia") + "\n");
+    r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("--cualquier-clave"))) << r.errores.toStdString();
+    EXPECT_FALSE(leer(ini).contains("Propia"));
+    r = impresora.correr({"reproducir", sesion, "--cualquier-clave"});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_TRUE(leer(ini).contains("Propia=1")) << leer(ini).toStdString();
+
+    const QByteArray antes = leer(ini);
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", R"(Tapa=0\n[Sistema]\nEmulMFD)") + "\n");
+    r = impresora.correr({"reproducir", sesion, "--cualquier-clave"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(leer(ini), antes);
+}
+
+TEST(Fiscalve, PapelPrintsThePaperInTheTerminalsEncoding) {
+    const Impresora impresora;
+    const Resultado sinPapel = impresora.correr({"papel"});
+    EXPECT_EQ(sinPapel.estado, 1);
+    EXPECT_TRUE(sinPapel.errores.contains("no hay Papel.txt en")) << sinPapel.errores.toStdString();
+
+    escribirPapel(impresora, kPapel);
+    const struct {
+        QStringList argumentos;
+        const char* locale;
+        const char* salida;  // UTF-8
+    } casos[] = {
+        {{"papel"}, "C.UTF-8", "NOTA DE CRÉDITO\n?[31mROJO\nSUSTITUCIÓN\n"},
+        {{"papel"}, "C", "NOTA DE CR?DITO\n?[31mROJO\nSUSTITUCI?N\n"},
+        {{"papel", "-n", "1"}, "C.UTF-8", "SUSTITUCIÓN\n"},
+        {{"papel", "-n", "0"}, "C.UTF-8", ""},
+    };
+    for (const auto& c : casos) {
+        const Resultado r = impresora.correr(c.argumentos, QString::fromLatin1(c.locale));
+        EXPECT_EQ(r.estado, 0) << c.argumentos.join(u' ').toStdString() << " " << c.locale;
+        EXPECT_EQ(r.salida.toStdString(), c.salida) << c.argumentos.join(u' ').toStdString() << " " << c.locale;
+    }
+    for (const QStringList& mal : {QStringList{"papel", "-n", "x"}, QStringList{"ejecutar", "LecturaX", "-f"}})
+        EXPECT_EQ(impresora.correr(mal).estado, 2) << mal.join(u' ').toStdString();
+}
+
+// `papel -f` as `tail -f`: the last lines, then what the printer prints, a
+// replaced paper from its start, a paper gone said; every wait bounded.
+TEST(Fiscalve, PapelFollowsThePaperAsItPrints) {
+    const Impresora impresora;
+    escribirPapel(impresora, kPapel);
+    QProcess papel;
+    impresora.preparar(papel, QStringLiteral("C.UTF-8"));
+    papel.start(impresora.programa(), {"papel", "-f", "-n", "1"});
+    ASSERT_TRUE(papel.waitForStarted(30000));
+    QByteArray salida, errores;
+    // Reads what it printed until `en` holds `buscado`: thirty seconds at most.
+    const auto espera = [&](const QByteArray& buscado, const QByteArray& en) {
+        for (int i = 0; i < 300 && !en.contains(buscado); ++i) {
+            papel.waitForReadyRead(100);
+            salida += papel.readAllStandardOutput();
+            errores += papel.readAllStandardError();
+        }
+        return en.contains(buscado);
+    };
+    EXPECT_TRUE(espera("SUSTITUCIÓN\n", salida)) << salida.toStdString();
+    EXPECT_FALSE(salida.contains("ROJO"));
+
+    {
+        QFile f(impresora.archivo(QStringLiteral("impresora/Papel.txt")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("L\xCDNEA NUEVA\n");
+    }
+    EXPECT_TRUE(espera("LÍNEA NUEVA\n", salida)) << salida.toStdString();
+
+    const QString nuevo = impresora.archivo(QStringLiteral("impresora/Papel.nuevo"));
+    escribir(nuevo, "OTRO PAPEL\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(),
+                          QFile::encodeName(impresora.archivo(QStringLiteral("impresora/Papel.txt"))).constData()),
+              0);
+    EXPECT_TRUE(espera("OTRO PAPEL\n", salida)) << salida.toStdString() << errores.toStdString();
+    EXPECT_TRUE(espera("fue reemplazado", errores)) << errores.toStdString();
+
+    ASSERT_TRUE(QFile::remove(impresora.archivo(QStringLiteral("impresora/Papel.txt"))));
+    EXPECT_TRUE(espera("Papel.txt ya no está", errores)) << errores.toStdString();
+
+    papel.kill();
+    EXPECT_TRUE(papel.waitForFinished(30000));
 }

@@ -1,18 +1,21 @@
-// A main window bound to the recording library, with every message box
-// answered and remembered, and helpers that act as the operator does.
+// A main window bound to the recording library (or to a stand-in for the
+// printer's Windows library through the bridge: stand_in_recorder.h), with
+// every message box answered and remembered, and helpers that act as the
+// operator does.
 #pragma once
 
 #include "library/binding.h"
+#include "tests/bridge/stand_in_recorder.h"
 #include "tests/common/window_driver.h"
 #include "tests/recording/recorder.h"
 
 class ConsolaTest : public ManejoVentana {
   protected:
     void SetUp() override {
-        static CargaLibreria carga = cargarLibreria(RECORDING_LIB);
+        static CargaLibreria carga = cargarLibreriaDePrueba(RECORDING_LIB);
         ASSERT_TRUE(carga.api) << carga.error;
         api = carga.api.get();
-        g = grabadorDe(api->handle);
+        g = grabadorDePrueba(carga);
         g->reiniciar();
         abrir(api);
     }

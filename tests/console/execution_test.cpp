@@ -1,5 +1,6 @@
 // One press of Ejecutar: the bytes that reach the library, the conversion
 // error, the message path and what the queries show.
+#include "common/cp1252.h"
 #include "console/core/return_messages.h"
 #include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
@@ -17,6 +18,7 @@ TEST_F(ConsolaTest, StartUpAsksTheVersionThenSwitchesOnTheExtendedStatus) {
     EXPECT_EQ(g->llamadas[1].funcion, "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD");
     EXPECT_EQ(g->llamadas[1].argumentos, std::vector{texto("1")});
     EXPECT_EQ(otra.stsBarPanel[0]->text(), "FiscalVE32.dll");
+    EXPECT_EQ(otra.stsBarPanel[0]->toolTip().toStdString(), api->dll);  // the DLL's path through the bridge
     EXPECT_EQ(otra.stsBarPanel[1]->text(), "Versión: 01.00.03");
     // A version that fills all nine characters shows whole; failures show no box.
     g->guiones["FiscalVE_VersionDll"] = {{-6}, {"123456789"}, {}};
@@ -48,6 +50,15 @@ TEST_F(ConsolaTest, ArgumentsReachTheLibraryAsExactBytes) {
     EXPECT_EQ(g->llamadas.back().argumentos, std::vector(4, estado()));
     EXPECT_TRUE(memoRetorno().isEmpty());
     EXPECT_EQ(lineaEstado(), " Última función seleccionada: FiscalVE_CrearInformeGerencialMFD(+)");
+}
+
+TEST_F(ConsolaTest, TheFiveBytesThatWindows1252LeavesUndefinedReachTheLibraryAsThemselves) {
+    clic("FiscalVE_ModificaDescripcion(+)");
+    txt(1)->setText(QString::fromStdString(cp1252::toUtf8("\x81\x8D\x8F\x90\x9D \x80")));
+    ejecutar();
+    const auto llamadas = g->de("FiscalVE_ModificaDescripcion");
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].argumentos, std::vector{texto("\x81\x8D\x8F\x90\x9D \x80")});
 }
 
 TEST_F(ConsolaTest, ConversionErrorEndsTheClickBeforeAnyCall) {

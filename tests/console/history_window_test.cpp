@@ -2,16 +2,28 @@
 // numbers, the detail of one, copied rows, a saved session, Limpiar.
 #include "console/ui/history_window.h"
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "console/ui/config_dialog.h"
+#include "console/ui/window_places.h"
 #include "tests/console/console_fixture.h"
 
 class HistorialTest : public ConsolaTest {
@@ -121,6 +133,61 @@ TEST_F(HistorialTest, SavedSessionIsValidJsonLinesAndLimpiarStartsAnew) {
     EXPECT_TRUE(cajas[0].texto.startsWith("No se pudo escribir")) << cajas[0].texto.toStdString();
 }
 
+// "Limpiar" cannot be undone: it asks first, No the default, and a No keeps
+// every call.
+TEST_F(HistorialTest, LimpiarAsksFirstAndNoKeepsEveryCall) {
+    VentanaHistorial* h = abrirHistorial();
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    const int filas = h->tabla->model()->rowCount();
+    ASSERT_EQ(filas, 3);  // the start-up calls and the reading
+    cajas.clear();
+    respuestas = {Respuesta::No};
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_TRUE(cajas[0].siNo);
+    EXPECT_TRUE(cajas[0].noPorDefecto);
+    EXPECT_EQ(cajas[0].icono, Icono::Pregunta);
+    EXPECT_TRUE(cajas[0].texto.contains("las 3 llamadas")) << cajas[0].texto.toStdString();
+    EXPECT_EQ(h->tabla->model()->rowCount(), filas);
+
+    respuestas = {Respuesta::Si};
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_EQ(h->tabla->model()->rowCount(), 0);
+    // Nothing left to lose: nothing asked.
+    cajas.clear();
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_TRUE(cajas.empty());
+}
+
+// The save says in the window where the session went and how many records
+// it holds; the next save starts in that folder, the first in the user's
+// documents.
+TEST_F(HistorialTest, TheSaveSaysWhereAndHowManyAndTheNextStartsThere) {
+    QSettings(archivoLugares(), QSettings::IniFormat).remove(QStringLiteral("historial"));
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(carpetaSesiones(), QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
+
+    VentanaHistorial* h = abrirHistorial();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("dia.jsonl");
+    h->pedirRuta = [&](QWidget*) { return ruta; };
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "Sesión guardada en " + ruta + ": 2 registros.");
+    EXPECT_EQ(carpetaSesiones(), dir.path());
+
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_TRUE(h->lblGuardado->text().isEmpty());
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "Sesión guardada en " + ruta + ": 1 registro.");
+
+    h->pedirRuta = [&](QWidget*) { return dir.filePath("no/hay/tal/sesion.jsonl"); };
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "La sesión no se guardó.");
+    EXPECT_EQ(carpetaSesiones(), dir.path());
+    QSettings(archivoLugares(), QSettings::IniFormat).remove(QStringLiteral("historial"));
+}
+
 TEST_F(HistorialTest, TheDialogsWritesAndItsReloadAreRecords) {
     auto* dialogo = w->frmArquivoIni;
     dialogo->preparar();
@@ -141,4 +208,36 @@ TEST_F(HistorialTest, TheDialogsWritesAndItsReloadAreRecords) {
     EXPECT_EQ(recarga.funcion, "FiscalVE_ReloadINIFile");
     EXPECT_EQ(recarga.retorno, 1);
     EXPECT_EQ(g->de("FiscalVE_ReloadINIFile").size(), 1u);
+}
+
+// A FIFO where the windows' places are kept would block the window thread in
+// its open for good: it is never opened, and the window opens and closes as
+// ever. A writer waits on the FIFO so that, were it opened, the test would
+// see it (inotify) instead of hanging.
+TEST_F(HistorialTest, AFifoInPlaceOfThePlacesFileIsNeverOpened) {
+    const QByteArray ruta = QFile::encodeName(archivoLugares());
+    QDir().mkpath(QFileInfo(archivoLugares()).path());
+    QFile::remove(archivoLugares());
+    ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+    const int vigia = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(vigia, 0);
+    ASSERT_GE(::inotify_add_watch(vigia, ruta.constData(), IN_OPEN), 0);
+    std::thread escritor([&] {
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+
+    VentanaHistorial* h = abrirHistorial();
+    h->move(h->pos() + QPoint(10, 10));
+    h->close();
+    alignas(inotify_event) char eventos[4096];
+    const ssize_t vistos = ::read(vigia, eventos, sizeof eventos);
+
+    // The writer goes once a reader comes: this one.
+    const int lector = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    escritor.join();
+    ::close(lector);
+    ::close(vigia);
+    QFile::remove(archivoLugares());
+    EXPECT_LT(vistos, 0) << "the FIFO was opened";
 }

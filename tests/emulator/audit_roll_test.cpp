@@ -87,6 +87,65 @@ TEST_F(EmuladorCinta, DescargaTodoPorFechasYPorCoo) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000003");
 }
 
+// The roll is in the order of its COO and its moments but where the COO
+// starts again after 999999 or the clock was set back: a selection holds
+// every line of its documents and days across those breaks, and no other,
+// just as the whole roll filtered line by line.
+TEST_F(EmuladorCinta, LasSeleccionesCruzanLosSaltosDelCooYDelReloj) {
+    ASSERT_EQ(relojAlMediodia(0), 1);
+    ASSERT_TRUE(recibo());  // 000001, today
+    ASSERT_EQ(sql("UPDATE contadores SET coo = 999997"), SQLITE_OK);
+    ASSERT_TRUE(recibo());  // 999998
+    ASSERT_EQ(relojAlMediodia(-2), 1);
+    ASSERT_TRUE(acepta(FiscalVE_LecturaX()));  // 999999, two days ago
+    ASSERT_TRUE(acepta(FiscalVE_LecturaX()));  // 000001 again
+    ASSERT_EQ(relojAlMediodia(0), 1);
+    ASSERT_TRUE(acepta(FiscalVE_LecturaX()));  // 000002, today
+    ASSERT_EQ(relojAlMediodia(-1), 1);
+    ASSERT_TRUE(acepta(FiscalVE_LecturaX()));  // 000003, yesterday
+
+    struct Linea {
+        std::string coo, dia, texto;
+    };
+    std::vector<Linea> todas;
+    ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("todo.mfd", "0", nullptr, nullptr, "1")));
+    for (const std::string& l : lineasDe(leeArchivo(archivo("todo.mfd")))) {
+        if (!l.starts_with("L\t")) continue;
+        const std::size_t coo = l.find('\t', 2) + 1, momento = l.find('\t', coo) + 1, texto = l.find('\t', momento) + 1;
+        todas.push_back({l.substr(coo, 6), l.substr(momento, 10), l.substr(texto)});
+    }
+    const auto dia = [&](int dias) {
+        const std::string f = fechaDentroDe(dias);
+        return f.substr(6, 4) + "-" + f.substr(3, 2) + "-" + f.substr(0, 2);
+    };
+    struct Seleccion {
+        const char* tipo;
+        std::string inicial, final;
+        std::function<bool(const Linea&)> elige;
+    };
+    const Seleccion selecciones[] = {
+        {"2", "1", "1", [](const Linea& l) { return l.coo == "000001"; }},
+        {"2", "1", "2", [](const Linea& l) { return l.coo <= "000002"; }},
+        {"2", "999998", "999999", [](const Linea& l) { return l.coo >= "999998"; }},
+        {"2", "3", "999997", [](const Linea& l) { return l.coo >= "000003" && l.coo <= "999997"; }},
+        {"1", fechaDentroDe(0), fechaDentroDe(0), [&](const Linea& l) { return l.dia == dia(0); }},
+        {"1", fechaDentroDe(-2), fechaDentroDe(-2), [&](const Linea& l) { return l.dia == dia(-2); }},
+        {"1", fechaDentroDe(-2), fechaDentroDe(-1), [&](const Linea& l) { return l.dia < dia(0); }},
+        {"1", fechaDentroDe(-1), fechaDentroDe(0), [&](const Linea& l) { return l.dia >= dia(-1); }},
+    };
+    for (const Seleccion& s : selecciones) {
+        SCOPED_TRACE(std::string(s.tipo) + " " + s.inicial + " " + s.final);
+        std::vector<std::string> esperadas;
+        for (const Linea& l : todas)
+            if (s.elige(l)) esperadas.push_back(l.texto);
+        ASSERT_FALSE(esperadas.empty());
+        ASSERT_TRUE(acepta(FiscalVE_DownloadMFD("parte.mfd", s.tipo, s.inicial.c_str(), s.final.c_str(), "1")));
+        EXPECT_EQ(textos(leeArchivo(archivo("parte.mfd"))), esperadas);
+    }
+    // A selection between the breaks, with nothing in it.
+    EXPECT_EQ(FiscalVE_DownloadMFD("nada.mfd", "2", "4", "999997", "1"), -28);
+}
+
 TEST_F(EmuladorCinta, DescargaRechazos) {
     const auto conRecibo = [] { return recibo(); };
     ASSERT_TRUE(recibo());

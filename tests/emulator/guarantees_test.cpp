@@ -136,6 +136,73 @@ TEST_F(EmuladorGarantias, ElPapelVuelveASerLaCintaAlAbrir) {
     }
 }
 
+// After a power cut the disk may hold a file's new size without its data:
+// zeros in place of the paper's newest text, the same size as the store
+// says. The printer that opens again writes those lines again from the roll,
+// in place, as for a cut paper: they are the roll's, lost by the disk, not
+// another paper to keep aside. What the Z report synced is vouched for and
+// not read again.
+TEST_F(EmuladorGarantias, LoQueElDiscoPerdioDelPapelSeEscribeDeNuevo) {
+    const auto ceros = [](const std::string& ruta, std::size_t desde, std::size_t hasta) {
+        std::string texto = leeArchivo(ruta);
+        texto.resize(std::max(texto.size(), hasta));
+        std::fill(texto.begin() + static_cast<std::ptrdiff_t>(desde),
+                  texto.begin() + static_cast<std::ptrdiff_t>(hasta), '\0');
+        escribirArchivo(ruta, texto);
+    };
+    const auto tamano = [this] { return static_cast<std::size_t>(std::filesystem::file_size(archivo("Papel.txt"))); };
+    const auto terminaElAbierto = [] {
+        return acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0")) &&
+               acepta(FiscalVE_IniciaCierreCupon("D", "%", "0")) &&
+               acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00")) && acepta(FiscalVE_FinalizarCierreCupon(""));
+    };
+    std::size_t marca = 0;  // the paper's size at a moment of the case
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> imprime;           // up to the cut
+        std::function<void(std::size_t)> corta;  // the disk after it, given the paper's size
+        std::function<bool()> despues;           // what the printer still accepts
+    };
+    const Caso casos[] = {
+        // A receipt opened on a new printer, its 447 bytes all zeros.
+        {"todo en ceros", abierto, [&](std::size_t n) { ceros(archivo("Papel.txt"), 0, n); }, terminaElAbierto},
+        {"el último comando en ceros",
+         [&] {
+             const bool ok = recibo();
+             marca = tamano();
+             return ok && abierto();
+         },
+         [&](std::size_t n) { ceros(archivo("Papel.txt"), marca, n); }, terminaElAbierto},
+        {"ceros desde media línea", recibo, [&](std::size_t n) { ceros(archivo("Papel.txt"), n / 2 + 3, n); }, recibo},
+        {"ceros más allá del final", recibo, [&](std::size_t n) { ceros(archivo("Papel.txt"), n - 100, n + 300); },
+         recibo},
+        {"tras el reporte Z",
+         [&] {
+             const bool ok = recibo() && acepta(FiscalVE_ReduccionZ("", ""));
+             marca = tamano();
+             return ok && acepta(FiscalVE_LecturaX());
+         },
+         [&](std::size_t n) { ceros(archivo("Papel.txt"), marca, n); }, [] { return acepta(FiscalVE_LecturaX()); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaImpresora();
+        ASSERT_TRUE(c.imprime());
+        const std::string cinta = leeArchivo(archivo("Papel.txt"));
+        // The printer opens again after the cut.
+        ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+        c.corta(cinta.size());
+        ASSERT_EQ(consulta(FiscalVE_NumeroCupon, 6).size(), 6u);
+        EXPECT_EQ(leeArchivo(archivo("Papel.txt")), cinta);
+        EXPECT_TRUE(c.despues());
+        EXPECT_TRUE(papelIgualALaCinta());
+        for (const auto& e : std::filesystem::directory_iterator(directorio()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("Papel-")) << e.path();
+    }
+    // The Z report vouched for the paper up to its own lines.
+    EXPECT_EQ(valorSql("SELECT bytes FROM papel"), std::to_string(marca));
+}
+
 // Once the processes are done with the printer, its memory is whole in
 // FISCALVE32.db: losing or damaging the journal beside it loses nothing.
 TEST_F(EmuladorGarantias, SinElDiarioNoSePierdeNada) {

@@ -46,8 +46,8 @@ class EmuladorConMemoria : public ImpresoraDePrueba {
         EXPECT_EQ(valorSql("SELECT count(*) FROM (SELECT coo FROM documento GROUP BY coo HAVING count(*) > 1)"), "0");
         // The day's venta bruta that the store keeps as documents end is the
         // sum over the day's documents.
-        EXPECT_EQ(valorSql("SELECT COALESCE((SELECT venta_bruta FROM suma_dia WHERE jornada = "
-                           "(SELECT reducciones + 1 FROM contadores)), 0)"),
+        EXPECT_EQ(valorSql("SELECT CASE WHEN suma_jornada = reducciones + 1 THEN suma_venta_bruta ELSE 0 END "
+                           "FROM contadores"),
                   valorSql("SELECT COALESCE(SUM(venta_bruta), 0) FROM documento WHERE jornada = "
                            "(SELECT reducciones + 1 FROM contadores) AND tipo IN ('factura', 'anulacion') "
                            "AND estado != 'abierto'"));
@@ -213,6 +213,25 @@ TEST_F(EmuladorProcesos, OtroProcesoVeElInterruptorEnSuProximaLlamada) {
     cambiaIni("");
     puntoDeVenta.sigue(2);
     EXPECT_EQ(puntoDeVenta.fin(), 0) << "see the helper's line above";
+}
+
+// The journal and the shared memory beside FISCALVE32.db live as long as a
+// process has the printer open: the last one to close it, by a reload or by
+// ending normally, leaves FISCALVE32.db alone, with every command in it.
+TEST_F(EmuladorProcesos, ElUltimoEnCerrarLaImpresoraQuitaSuDiarioYSuMemoriaCompartida) {
+    const auto quedan = [&] {
+        return std::filesystem::exists(archivo("FISCALVE32.db-wal")) ||
+               std::filesystem::exists(archivo("FISCALVE32.db-shm"));
+    };
+    ASSERT_TRUE(recibo());
+    ASSERT_EQ(espera(lanza("1")), 0);
+    EXPECT_TRUE(quedan()) << "this process still has the printer open";
+    ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+    EXPECT_FALSE(quedan()) << "the reload closed the last connection";
+
+    ASSERT_EQ(espera(lanza("1")), 0);
+    EXPECT_FALSE(quedan()) << "the helper, alone with the printer, ended normally";
+    EXPECT_EQ(valorSql("SELECT count(*) FROM documento WHERE tipo = 'factura' AND cerrado != ''"), "3");
 }
 
 }  // namespace

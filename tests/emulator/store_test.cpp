@@ -39,7 +39,7 @@ TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
 TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     EXPECT_EQ(valorSql("SELECT length(instalada) FROM impresora"), "19");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
 }
@@ -82,7 +82,7 @@ TEST_F(EmuladorMemoriaIlegible, UnaVersionDesconocida) {
     ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
     ASSERT_EQ(configura(), 1);
     compruebaQueNoSeReemplaza("la versi\xF3n 99, desconocida");
-    ASSERT_EQ(sql("PRAGMA user_version = 3"), SQLITE_OK);
+    ASSERT_EQ(sql("PRAGMA user_version = 5"), SQLITE_OK);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
 }
 
@@ -94,26 +94,49 @@ TEST_F(EmuladorMemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
     compruebaQueNoSeReemplaza("no es la memoria de una impresora fiscal");
 }
 
+// The layout of version 4 made again from this one's: the roll's two indexes
+// by line and no sizes, the day's sums in a table of their own (kept by
+// triggers, which the migration drops).
+const std::vector<const char*> kDeshaceLaVersion5 = {
+    "DROP TABLE cinta_tramo",
+    "ALTER TABLE cinta DROP COLUMN fin",
+    "CREATE INDEX cinta_coo ON cinta (coo)",
+    "CREATE INDEX cinta_momento ON cinta (momento)",
+    "CREATE TABLE suma_dia (jornada INTEGER PRIMARY KEY, venta_bruta INTEGER NOT NULL, notas_credito INTEGER NOT "
+    "NULL, no_fiscal INTEGER NOT NULL)",
+    "INSERT INTO suma_dia SELECT suma_jornada, suma_venta_bruta, suma_notas_credito, suma_no_fiscal FROM contadores "
+    "WHERE suma_jornada > 0",
+    "CREATE TRIGGER suma_dia_alta AFTER INSERT ON documento BEGIN SELECT 1; END",
+    "CREATE TRIGGER suma_dia_antes BEFORE UPDATE ON documento BEGIN SELECT 1; END",
+    "CREATE TRIGGER suma_dia_despues AFTER UPDATE ON documento BEGIN SELECT 1; END",
+    "ALTER TABLE contadores DROP COLUMN suma_jornada",
+    "ALTER TABLE contadores DROP COLUMN suma_venta_bruta",
+    "ALTER TABLE contadores DROP COLUMN suma_notas_credito",
+    "ALTER TABLE contadores DROP COLUMN suma_no_fiscal",
+};
+
 // A printer made by the first version of the library, with a day of sales
 // on it, opens under this one: brought up to date in place, nothing lost,
 // and it goes on to the documents of the new version.
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     ASSERT_TRUE(recibo());
     // The layout of version 1: the later versions' additions taken away.
-    for (const char* sentencia :
-         {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
-          "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel",
-          "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues",
-          "DROP VIEW aporte_dia", "DROP TABLE suma_dia", "PRAGMA user_version = 1"})
-        ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
+    std::vector<const char*> sentencias = kDeshaceLaVersion5;
+    sentencias.insert(
+        sentencias.end(),
+        {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
+         "ALTER TABLE documento DROP COLUMN texto", "ALTER TABLE documento DROP COLUMN copias", "DROP TABLE papel",
+         "DROP TRIGGER suma_dia_alta", "DROP TRIGGER suma_dia_antes", "DROP TRIGGER suma_dia_despues",
+         "DROP VIEW aporte_dia", "DROP TABLE suma_dia", "PRAGMA user_version = 1"});
+    for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("SELECT count(*) FROM pragma_table_info('documento') WHERE name IN ('texto', 'copias')"), "2");
     // The paper it printed is vouched for again, line by line against the
     // roll; the day's sums are taken from its documents.
     EXPECT_EQ(valorSql("SELECT bytes FROM papel"), std::to_string(leeArchivo(archivo("Papel.txt")).size()));
-    EXPECT_EQ(valorSql("SELECT venta_bruta FROM suma_dia WHERE jornada = 1"), "600");
+    EXPECT_EQ(valorSql("SELECT suma_venta_bruta FROM contadores WHERE suma_jornada = 1"), "600");
     EXPECT_TRUE(acepta(FiscalVE_InformeGerencial("Tras la actualizaci\xF3n")));
     EXPECT_TRUE(acepta(FiscalVE_CierraInformeGerencial()));
     EXPECT_TRUE(acepta(FiscalVE_ReduccionZ("", "")));
@@ -121,19 +144,19 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
 }
 
-// A printer of version 3, the one before this library's, with a day of
-// sales: its index of the day's documents is remade without the estado, and
-// the day goes on where it was.
+// A printer of version 3 with a day of sales: its index of the day's
+// documents is remade without the estado, and the day goes on where it was.
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)));
-    for (const char* sentencia :
-         {"DROP INDEX documento_jornada", "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)",
-          "PRAGMA user_version = 3"})
-        ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
+    std::vector<const char*> sentencias = kDeshaceLaVersion5;
+    sentencias.insert(sentencias.end(), {"DROP INDEX documento_jornada",
+                                         "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)",
+                                         "PRAGMA user_version = 3"});
+    for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "4");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
     EXPECT_EQ(valorSql("SELECT group_concat(name) FROM pragma_index_info('documento_jornada')"), "jornada,tipo");
     // The receipt left open goes on and closes; the day's totals add it.
     EXPECT_TRUE(acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0")));
@@ -141,6 +164,7 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     EXPECT_TRUE(acepta(FiscalVE_EfectuaFormaPago("Efectivo", "1,00")));
     EXPECT_TRUE(acepta(FiscalVE_FinalizarCierreCupon("")));
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000000700");
+    EXPECT_EQ(valorSql("SELECT suma_venta_bruta FROM contadores WHERE suma_jornada = 1"), "700");
     EXPECT_TRUE(acepta(FiscalVE_ReduccionZ("", "")));
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
 }

@@ -1,12 +1,15 @@
 # Sourced: what each package installs, one line per file, as `ls -l` and
 # `dpkg-deb -c` show it: "<permissions> <path>[ -> <target>]", paths below the
 # root. Needs LIBDIR (below usr/), ID (the application's id), FUENTE (the
-# source tree, whose docs/ are installed whole) and SONAME.
+# source tree, whose docs/ are installed whole), SONAME and PUENTE_WINDOWS (the
+# widths of the bridge's Windows halves built).
 esperado_runtime() {
-    local x=-rwxr-xr-x r=-rw-r--r-- doc=usr/share/doc/consola-fiscal lado f
+    local x=-rwxr-xr-x r=-rw-r--r-- doc=usr/share/doc/consola-fiscal lado f ancho
     echo "$x usr/bin/consola-fiscal"
     echo "$x usr/bin/fiscalve"
     echo "$r usr/$LIBDIR/$SONAME"
+    echo "$r usr/$LIBDIR/libfiscalve-puente.so.${SONAME##*.so.}"
+    for ancho in $PUENTE_WINDOWS; do echo "$r usr/$LIBDIR/fiscalve-puente/fiscalve-puente$ancho.exe"; done
     echo "$r usr/share/consola-fiscal/FISCALVE32.ini.in"
     echo "$r usr/share/applications/$ID.desktop"
     echo "$r usr/share/metainfo/$ID.metainfo.xml"
@@ -24,6 +27,7 @@ esperado_runtime() {
 esperado_dev() {
     local r=-rw-r--r--
     echo "lrwxrwxrwx usr/$LIBDIR/libFiscalVE32.so -> $SONAME"
+    echo "lrwxrwxrwx usr/$LIBDIR/libfiscalve-puente.so -> libfiscalve-puente.so.${SONAME##*.so.}"
     echo "$r usr/include/FiscalVE32.h"
     echo "$r usr/$LIBDIR/pkgconfig/fiscalve32.pc"
     echo "$r usr/share/doc/consola-fiscal-dev/changelog.gz"

@@ -44,13 +44,15 @@ contenido)
     done
     # From dpkg-shlibdeps, and what no binary links.
     depende=$(campo "$runtime" Depends)
-    for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-liberation xdg-utils; do
+    for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-liberation qt6-translations-l10n \
+        xdg-utils; do
         [[ ", $depende," == *", $d "* || ", $depende," == *", $d,"* ]] || falla "consola-fiscal no depende de $d: $depende"
     done
     [ "$(campo "$dev" Depends)" = "consola-fiscal (= $VERSION)" ] || falla "consola-fiscal-dev: $(campo "$dev" Depends)"
     temporal
     dpkg-deb -e "$runtime" "$dir/control"
-    [ "$(cat "$dir/control/shlibs")" = "libFiscalVE32 ${SONAME##*.so.} consola-fiscal (>= $VERSION)" ] ||
+    [ "$(cat "$dir/control/shlibs")" = "libFiscalVE32 ${SONAME##*.so.} consola-fiscal (>= $VERSION)
+libfiscalve-puente ${SONAME##*.so.} consola-fiscal (>= $VERSION)" ] ||
         falla "shlibs: $(cat "$dir/control/shlibs")"
     [ "$(cat "$dir/control/triggers")" = "activate-noawait ldconfig" ] || falla "sin el disparador de ldconfig"
     [ ! -e "$dir/control/postinst" ] && [ ! -e "$dir/control/postrm" ] || falla "quedan guiones de mantenimiento"
@@ -71,7 +73,7 @@ ejecuta)
     ayuda=$("$dir/raiz/usr/bin/fiscalve" --help) || falla "fiscalve --help terminó con error"
     [[ $ayuda == "Uso: fiscalve "* ]] || falla "fiscalve --help: $ayuda"
     [ "$("$dir/raiz/usr/bin/fiscalve" --version)" = "fiscalve $VERSION" ] || falla "fiscalve --version"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$aqui/primer_inicio.sh" "$dir/raiz" "$LIBDIR" ||
+    "$aqui/../common/pantalla_virtual.sh" "$aqui/primer_inicio.sh" "$dir/raiz" "$LIBDIR" ||
         falla "la consola del paquete no arrancó como se esperaba"
     echo "ok: el paquete extraído ejecuta fiscalve y la consola"
     ;;

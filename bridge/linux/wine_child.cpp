@@ -1,0 +1,197 @@
+#include "bridge/linux/wine_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+extern char** environ;
+
+namespace puente {
+namespace {
+
+// A write to a pipe whose reader is gone raises SIGPIPE, which by default
+// kills the caller. It is held back on this thread for the write, and a
+// SIGPIPE that the write raised is taken off before it is let through.
+ssize_t escribeSinSigpipe(int fd, const char* datos, std::size_t n) {
+    sigset_t pipe{};
+    sigset_t antes{};
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &antes);
+    sigset_t pendientes{};
+    sigpending(&pendientes);
+    const bool yaPendiente = sigismember(&pendientes, SIGPIPE) == 1;
+    ssize_t r;
+    do {
+        r = ::write(fd, datos, n);
+    } while (r < 0 && errno == EINTR);
+    const int error = errno;
+    if (r < 0 && error == EPIPE && !yaPendiente) {
+        const timespec cero{0, 0};
+        while (sigtimedwait(&pipe, nullptr, &cero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    errno = error;
+    return r;
+}
+
+std::string comoTermino(int estado) {
+    if (WIFSIGNALED(estado)) return "detenido por la señal " + std::to_string(WTERMSIG(estado));
+    if (WIFEXITED(estado)) return "terminó con el estado " + std::to_string(WEXITSTATUS(estado));
+    return "terminó";
+}
+
+}  // namespace
+
+ProcesoWindows::~ProcesoWindows() {
+    cierra();
+}
+
+std::string ProcesoWindows::inicia(const std::vector<std::string>& argumentos, const std::vector<std::string>& entorno,
+                                   int registro) {
+    int hacia[2];
+    int desde[2];
+    if (::pipe2(hacia, O_CLOEXEC) != 0) return std::strerror(errno);
+    if (::pipe2(desde, O_CLOEXEC) != 0) {
+        const int e = errno;
+        ::close(hacia[0]);
+        ::close(hacia[1]);
+        return std::strerror(e);
+    }
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_adddup2(&acciones, hacia[0], 0);
+    posix_spawn_file_actions_adddup2(&acciones, desde[1], 1);
+    if (registro >= 0) posix_spawn_file_actions_adddup2(&acciones, registro, 2);
+    // Signals as a new program expects them, whatever the caller set.
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    sigset_t vacio{};
+    sigset_t porDefecto{};
+    sigemptyset(&vacio);
+    sigemptyset(&porDefecto);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&porDefecto, s);
+    posix_spawnattr_setsigmask(&atributos, &vacio);
+    posix_spawnattr_setsigdefault(&atributos, &porDefecto);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> variables = entorno;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string_view v(*e);
+        const std::string_view nombre = v.substr(0, v.find('='));
+        bool reemplazada = false;
+        for (const std::string& nueva : entorno)
+            if (std::string_view(nueva).substr(0, nueva.find('=')) == nombre) reemplazada = true;
+        if (!reemplazada) variables.emplace_back(v);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    posix_spawnattr_destroy(&atributos);
+    ::close(hacia[0]);
+    ::close(desde[1]);
+    if (r != 0) {
+        ::close(hacia[1]);
+        ::close(desde[0]);
+        errno = r;
+        return std::strerror(r);
+    }
+    pid_ = pid;
+    haciaHijo_ = hacia[1];
+    desdeHijo_ = desde[0];
+    return {};
+}
+
+bool ProcesoWindows::envia(const std::string& bytes) {
+    std::size_t hecho = 0;
+    while (hecho < bytes.size()) {
+        const ssize_t n = escribeSinSigpipe(haciaHijo_, bytes.data() + hecho, bytes.size() - hecho);
+        if (n <= 0) return false;
+        hecho += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+ProcesoWindows::Lectura ProcesoWindows::leeExacto(char* destino, std::size_t n, Reloj::time_point limite) {
+    while (n > 0) {
+        const auto falta = std::chrono::ceil<std::chrono::milliseconds>(limite - Reloj::now()).count();
+        if (falta <= 0) return Lectura::Tiempo;
+        pollfd p{desdeHijo_, POLLIN, 0};
+        const int listo = ::poll(&p, 1, static_cast<int>(std::min<long long>(falta, 60000)));
+        if (listo < 0 && errno == EINTR) continue;
+        if (listo < 0) return Lectura::Cerrado;
+        if (listo == 0) continue;
+        const ssize_t leidos = ::read(desdeHijo_, destino, n);
+        if (leidos < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (leidos <= 0) return Lectura::Cerrado;
+        destino += leidos;
+        n -= static_cast<std::size_t>(leidos);
+    }
+    return Lectura::Bien;
+}
+
+ProcesoWindows::Lectura ProcesoWindows::recibe(std::string& cuerpo, Reloj::time_point limite) {
+    if (desdeHijo_ < 0) return Lectura::Cerrado;
+    unsigned char largo[4];
+    if (const Lectura l = leeExacto(reinterpret_cast<char*>(largo), 4, limite); l != Lectura::Bien) return l;
+    const uint32_t n = largo[0] | (largo[1] << 8) | (largo[2] << 16) | (static_cast<uint32_t>(largo[3]) << 24);
+    if (n > (16u << 20)) return Lectura::Cerrado;
+    cuerpo.resize(n);
+    return n == 0 ? Lectura::Bien : leeExacto(cuerpo.data(), n, limite);
+}
+
+void ProcesoWindows::cierraTuberias() {
+    if (haciaHijo_ >= 0) ::close(haciaHijo_);
+    if (desdeHijo_ >= 0) ::close(desdeHijo_);
+    haciaHijo_ = desdeHijo_ = -1;
+}
+
+std::string ProcesoWindows::detiene() {
+    cierraTuberias();
+    if (pid_ <= 0) return "terminó";
+    int estado = 0;
+    std::string como;
+    if (::waitpid(pid_, &estado, WNOHANG) == pid_) {
+        como = comoTermino(estado);
+    } else {
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, &estado, 0) < 0 && errno == EINTR) {
+        }
+        como = "detenido";
+    }
+    pid_ = -1;
+    return como;
+}
+
+void ProcesoWindows::cierra() {
+    cierraTuberias();
+    if (pid_ <= 0) return;
+    // Its input closed, it leaves at once; a DLL that holds it up is stopped.
+    for (int i = 0; i < 50; ++i) {
+        int estado = 0;
+        if (::waitpid(pid_, &estado, WNOHANG) != 0) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    detiene();
+}
+
+}  // namespace puente

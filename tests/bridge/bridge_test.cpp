@@ -1,0 +1,409 @@
+// The bridge to the printer's Windows library, driven as programs drive it:
+// through the binding's ".dll" route, against the 64-bit stand-in under Wine
+// in the test run's own prefix. The 32-bit half cannot run on these machines
+// (no 32-bit Wine, a kernel without 32-bit code): it is checked as an image
+// (bridge_image_check.cmake) and by its framing's print here.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "bridge/framing.h"
+#include "common/ruta_archivo_ini.h"
+#include "common/wine_path.h"
+#include "library/binding.h"
+#include "tests/common/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string leeArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void escribeArchivo(const std::string& ruta, const std::string& texto) {
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+}
+
+std::string hex(const std::string& b) {
+    static const char kDigitos[] = "0123456789abcdef";
+    std::string r;
+    for (char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
+        r += kDigitos[c >> 4];
+        r += kDigitos[c & 0xF];
+    }
+    return r;
+}
+
+// The children of this process: the Windows half runs as one, the Wine
+// loader having become the Windows program itself.
+std::vector<pid_t> hijos() {
+    std::vector<pid_t> r;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string nombre = e.path().filename().string();
+        if (nombre.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream f(e.path() / "stat");
+        std::string linea;
+        if (!std::getline(f, linea)) continue;
+        const auto cierre = linea.rfind(')');
+        if (cierre == std::string::npos) continue;
+        std::istringstream resto(linea.substr(cierre + 2));
+        char estado = 0;
+        pid_t padre = 0;
+        resto >> estado >> padre;
+        if (padre == ::getpid() && estado != 'Z') r.push_back(std::stoi(nombre));
+    }
+    return r;
+}
+
+// Everything a test sets in the environment, put back afterwards.
+class Entorno {
+  public:
+    void fija(const char* nombre, const std::string& valor) {
+        guarda(nombre);
+        ::setenv(nombre, valor.c_str(), 1);
+    }
+    void quita(const char* nombre) {
+        guarda(nombre);
+        ::unsetenv(nombre);
+    }
+    ~Entorno() {
+        for (auto it = antes_.rbegin(); it != antes_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+  private:
+    void guarda(const char* nombre) {
+        const char* v = std::getenv(nombre);
+        antes_.emplace_back(nombre, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> antes_;
+};
+
+// The test run's prefix and loader, unless the caller names others.
+class EntornoWine : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        ::setenv("WINEPREFIX", PREFIJO_WINE, 0);
+        ::setenv("FISCALVE_PUENTE_WINE", WINE64, 0);
+    }
+};
+const auto* const kEntornoWine = ::testing::AddGlobalTestEnvironment(new EntornoWine);
+
+class Puente : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        entorno.fija("SUPLENTE_TABLA", dir.ruta() + "tabla.txt");
+        entorno.fija("SUPLENTE_REGISTRO", dir.ruta() + "registro.txt");
+        entorno.fija("FISCALVE_PUENTE_REGISTRO", dir.ruta() + "puente.log");
+        entorno.fija("FISCALVE32_INI", dir.ruta() + "FISCALVE32.ini");
+        escribeArchivo(dir.ruta() + "FISCALVE32.ini", "[Sistema]\r\nPath=C:\\log_fiscalve\r\n");
+        escribeArchivo(dir.ruta() + "tabla.txt", "");
+    }
+
+    // Binds the stand-in through the binding's ".dll" route.
+    void enlaza(const std::string& dll = SUPLENTE64) {
+        carga = cargarLibreria(dll);
+        ASSERT_TRUE(carga.api) << carga.error;
+        api = carga.api.get();
+    }
+
+    std::string registro() const { return leeArchivo(dir.ruta() + "registro.txt"); }
+    std::string log() const { return leeArchivo(dir.ruta() + "puente.log"); }
+
+    DirectorioTemporal dir;
+    Entorno entorno;
+    CargaLibreria carga;
+    FiscalVE32* api = nullptr;
+};
+
+// Arguments of every kind, in the list's order, each of them distinct.
+class Argumentos {
+  public:
+    explicit Argumentos(std::size_t funcion) : funcion_(funcion) {}
+
+    const char* Texto() {
+        ++n_;
+        // The five bytes that Windows-1252 leaves undefined, the euro sign
+        // and an accented letter; every third text null, every fifth empty.
+        if (n_ % 3 == 0) {
+            esperado_ += "\tN";
+            return nullptr;
+        }
+        textos_.push_back(n_ % 5 == 0 ? std::string() : "\x81\x8D\x8F\x90\x9D \x80\xE9 " + std::to_string(funcion_));
+        esperado_ += "\tT" + hex(textos_.back());
+        return textos_.back().c_str();
+    }
+    int32_t Entero() {
+        static const int32_t kValores[] = {INT32_MIN, -1, 0, INT32_MAX, 1234567};
+        const int32_t v = kValores[n_++ % 5];
+        esperado_ += "\tE" + std::to_string(v);
+        return v;
+    }
+    char* Buffer(int32_t ancho) {
+        ++n_;
+        auto b = std::make_unique<std::string>(static_cast<std::size_t>(ancho) + 1, ' ');
+        esperado_ += "\tB" + hex(*b);
+        buffers_.push_back(std::move(b));
+        return buffers_.back()->data();
+    }
+    int32_t* Estado() {
+        ++n_;
+        esperado_ += "\tS";
+        estados_.push_back(std::make_unique<int32_t>(-77));
+        return estados_.back().get();
+    }
+
+    std::string esperado_;
+    std::deque<std::string> textos_;  // a deque keeps the earlier texts where they are
+    std::vector<std::unique_ptr<std::string>> buffers_;
+    std::vector<std::unique_ptr<int32_t>> estados_;
+
+  private:
+    std::size_t funcion_;
+    int n_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Puente, EveryFunctionCrossesByteExactBothWays) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    // Answers of every byte but zero, the full n+1 bytes of each buffer.
+    std::string tabla;
+    for (std::size_t i = 0; i < puente::kCuantasFunciones; ++i) {
+        const auto& f = puente::kFunciones[i];
+        tabla += std::string(f.nombre) + "\t" + std::to_string(1000 + static_cast<int>(i)) + "\t6,-1," +
+                 std::to_string(INT32_MAX) + "," + std::to_string(i) + "\t0";
+        for (std::size_t p = 0; p < f.cuantos; ++p) {
+            if (f.parametros[p].clase != puente::Clase::Buffer) continue;
+            std::string respuesta;
+            for (int32_t k = 0; k <= f.parametros[p].ancho; ++k) respuesta += static_cast<char>(1 + (k + p) % 255);
+            tabla += "\t" + hex(respuesta);
+        }
+        tabla += "\n";
+    }
+    escribeArchivo(dir.ruta() + "tabla.txt", tabla);
+
+    std::size_t i = 0;
+#define PUENTE_ARGUMENTO(kind, name, ...) a.kind(__VA_ARGS__)
+#define PUENTE_LLAMA(name, ...)                                                                \
+    {                                                                                          \
+        Argumentos a(i);                                                                       \
+        /* A braced list is evaluated left to right: the arguments in the list's order. */     \
+        auto valores = std::tuple{FISCALVE_EACH(PUENTE_ARGUMENTO, __VA_ARGS__)};               \
+        const int32_t r = std::apply(api->name, valores);                                      \
+        SCOPED_TRACE("FiscalVE_" #name);                                                       \
+        EXPECT_EQ(r, 1000 + static_cast<int>(i));                                              \
+        const auto& f = puente::kFunciones[i];                                                 \
+        for (std::size_t p = 0, b = 0, e = 0; p < f.cuantos; ++p) {                            \
+            if (f.parametros[p].clase == puente::Clase::Buffer) {                              \
+                const std::string& buffer = *a.buffers_[b++];                                  \
+                ASSERT_EQ(buffer.size(), static_cast<std::size_t>(f.parametros[p].ancho) + 1); \
+                for (std::size_t k = 0; k < buffer.size(); ++k)                                \
+                    ASSERT_EQ(buffer[k], static_cast<char>(1 + (k + p) % 255)) << k;           \
+                EXPECT_EQ(buffer.c_str()[buffer.size()], '\0');                                \
+            }                                                                                  \
+            if (f.parametros[p].clase == puente::Clase::Estado) {                              \
+                const int32_t esperado[] = {6, -1, INT32_MAX, static_cast<int32_t>(i)};        \
+                EXPECT_EQ(*a.estados_[e], esperado[e]);                                        \
+                ++e;                                                                           \
+            }                                                                                  \
+        }                                                                                      \
+        lineas += "FiscalVE_" #name + a.esperado_ + "\n";                                      \
+        ++i;                                                                                   \
+    }
+    std::string lineas;
+    FISCALVE_FUNCTIONS(PUENTE_LLAMA)
+#undef PUENTE_LLAMA
+#undef PUENTE_ARGUMENTO
+    EXPECT_EQ(i, 83u);
+    EXPECT_EQ(registro(), lineas);
+    // What the stand-in printed went to the log, not into the framing.
+    EXPECT_NE(log().find("suplente: FiscalVE_VersionDll"), std::string::npos);
+}
+
+TEST_F(Puente, KillingTheWindowsHalfMidCallAnswersMinusSixAndTheNextCallStartsAnew) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_LecturaX\t1\t-\t60000\n");
+    const std::vector<pid_t> antes = hijos();
+    ASSERT_EQ(antes.size(), 1u);
+    auto llamada = std::async(std::launch::async, [&] { return api->LecturaX(); });
+    // The stand-in records a call before it answers it.
+    for (int i = 0; i < 400 && registro().find("FiscalVE_LecturaX") == std::string::npos; ++i)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_NE(registro().find("FiscalVE_LecturaX"), std::string::npos);
+    ASSERT_EQ(::kill(antes[0], SIGKILL), 0);
+    ASSERT_EQ(llamada.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(llamada.get(), -6);
+    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows terminó durante la llamada"), std::string::npos) << log();
+
+    char version[10] = "         ";
+    EXPECT_EQ(api->VersionDll(version), 1);
+    const std::vector<pid_t> despues = hijos();
+    ASSERT_EQ(despues.size(), 1u);
+    EXPECT_NE(despues[0], antes[0]);
+}
+
+TEST_F(Puente, AWindowsHalfThatDiedBetweenCallsNeverKillsTheCallerWithSigpipe) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    const std::vector<pid_t> antes = hijos();
+    ASSERT_EQ(antes.size(), 1u);
+    ASSERT_EQ(::kill(antes[0], SIGKILL), 0);
+    // Dead, not yet reaped: its end of the pipe is closed.
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream estado("/proc/" + std::to_string(antes[0]) + "/stat");
+        std::string linea;
+        std::getline(estado, linea);
+        if (linea.find(") Z") != std::string::npos) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(api->LecturaX(), -6);
+    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows no recibe"), std::string::npos) << log();
+    EXPECT_EQ(api->LecturaX(), 1);
+}
+
+TEST_F(Puente, ACallThatHangsIsCutAtTheLimit) {
+    entorno.fija("FISCALVE_PUENTE_LIMITE", "1.5");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_ReduccionZ\t1\t-\t60000\n");
+    auto llamada = std::async(std::launch::async, [&] { return api->ReduccionZ("010125", "1200"); });
+    ASSERT_EQ(llamada.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(llamada.get(), -6);
+    EXPECT_NE(log().find("FiscalVE_ReduccionZ: sin respuesta en 1.5 s; llamada cortada"), std::string::npos) << log();
+    escribeArchivo(dir.ruta() + "tabla.txt", "");
+    EXPECT_EQ(api->LecturaX(), 1);
+}
+
+TEST_F(Puente, StartErrorsNameWhatAUserCanMend) {
+    const std::string texto = dir.ruta() + "texto.dll";
+    escribeArchivo(texto, "no soy una librería\n");
+    // Any case of ".dll" takes the bridge's route.
+    const std::string mayusculas = dir.ruta() + "FISCALVE32.DLL";
+    fs::copy_file(SUPLENTE64, mayusculas);
+    // A program of 32 bits that no kernel here executes, as Wine's 32-bit
+    // loader is on a kernel without 32-bit emulation.
+    const std::string elf32 = dir.ruta() + "wine32";
+    escribeArchivo(elf32, std::string("\x7f"
+                                      "ELF\x01\x01\x01",
+                                      7) +
+                              std::string(57, '\0'));
+    ::chmod(elf32.c_str(), 0755);
+    struct Caso {
+        std::string dll;
+        const char* variable;  // a loader named by the caller
+        std::string cargador;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {SUPLENTE64, "FISCALVE_PUENTE_WINE", "/no/existe/wine64",
+         "No se encontró Wine (/no/existe/wine64): instale el paquete wine64"},
+        {texto, nullptr, "", "El archivo " + texto + " no es una librería de Windows (DLL)."},
+        {dir.ruta() + "falta.dll", nullptr, "", "No se encontró la librería " + dir.ruta() + "falta.dll."},
+        // This machine's own case: no 32-bit Wine.
+        {SUPLENTE32, nullptr, "", "La librería " + std::string(SUPLENTE32) + " es de 32 bits y "},
+        {SUPLENTE32, "FISCALVE_PUENTE_WINE32", elf32,
+         "La librería " + std::string(SUPLENTE32) +
+             " es de 32 bits y el núcleo de este sistema no ejecuta programas de 32 bits"},
+        {SUPLENTE64_INCOMPLETA, nullptr, "",
+         "La librería " + std::string(SUPLENTE64_INCOMPLETA) + " no exporta la función FiscalVE_Sangria."},
+        {mayusculas, nullptr, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dll + " " + c.cargador);
+        Entorno e;
+        if (c.variable) e.fija(c.variable, c.cargador);
+        const CargaLibreria r = cargarLibreria(c.dll);
+        if (c.mensaje.empty()) {
+            ASSERT_TRUE(r.api) << r.error;
+            EXPECT_EQ(r.api->dll, c.dll);
+        } else {
+            EXPECT_FALSE(r.api);
+            EXPECT_EQ(r.error.substr(0, c.mensaje.size()), c.mensaje) << r.error;
+        }
+    }
+}
+
+TEST_F(Puente, ThePrefixsIniIsALinkToTheLinuxFileAndAnotherFileThereIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    const fs::path enPrefijo = fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/system32/FISCALVE32.ini";
+    ASSERT_TRUE(fs::is_symlink(enPrefijo));
+    EXPECT_EQ(fs::read_symlink(enPrefijo), fs::path(dir.ruta() + "FISCALVE32.ini"));
+
+    fs::remove(enPrefijo);
+    escribeArchivo(enPrefijo.string(), "[Sistema]\r\n");
+    const CargaLibreria r = cargarLibreria(SUPLENTE64);
+    fs::remove(enPrefijo);
+    EXPECT_FALSE(r.api);
+    EXPECT_EQ(r.error, "En el prefijo de Wine ya hay otro archivo " + enPrefijo.string() +
+                           ", que la librería de Windows leería en lugar de " + dir.ruta() +
+                           "FISCALVE32.ini. Muévalo o bórrelo para que ambos lados usen el mismo FISCALVE32.ini.");
+}
+
+TEST_F(Puente, ForwardedCallsAreRecordedAsSessionLinesWithTheStatusThatFollows) {
+    entorno.fija("FISCALVE_PUENTE_SESION", dir.ruta() + "dia.jsonl");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    escribeArchivo(dir.ruta() + "tabla.txt",
+                   "*\t1\t6,4,0,0\t0\nFiscalVE_NumeroCupon\t1\t6,4,0,0\t0\t" + hex("000042") + "\n");
+    EXPECT_EQ(api->AbreComprobanteDeVentaEx(nullptr, "ACME", nullptr), 1);
+    int32_t ack = 0, st1 = 0, st2 = 0, st3 = 0;
+    EXPECT_EQ(api->RetornoImpresoraMFD(&ack, &st1, &st2, &st3), 1);
+    char numero[8] = "       ";  // n+1 blanks
+    EXPECT_EQ(api->NumeroCupon(numero), 1);
+    EXPECT_STREQ(numero, "000042 ");
+    const std::string dia = leeArchivo(dir.ruta() + "dia.jsonl");
+    std::vector<std::string> lineas;
+    std::istringstream s(dia);
+    for (std::string l; std::getline(s, l);) lineas.push_back(l);
+    // The status call is not a line of its own: each line carries its status.
+    ASSERT_EQ(lineas.size(), 2u) << dia;
+    EXPECT_NE(lineas[0].find("\"funcion\":\"FiscalVE_AbreComprobanteDeVentaEx\""), std::string::npos) << lineas[0];
+    EXPECT_NE(lineas[0].find("\"st1\":4"), std::string::npos) << lineas[0];
+    EXPECT_NE(lineas[1].find("\"funcion\":\"FiscalVE_NumeroCupon\""), std::string::npos) << lineas[1];
+    EXPECT_NE(lineas[1].find(hex("000042 ")), std::string::npos) << lineas[1];
+}
+
+TEST_F(Puente, TheReturnFilesWindowsPathIsFoundInThePrefixWhateverItsCase) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    const std::string prefijo = std::getenv("WINEPREFIX");
+    EXPECT_EQ(prefijoWine(), prefijo);
+    fs::create_directories(prefijo + "/drive_c/Log_FiscalVE");
+    EXPECT_EQ(DirectorioArchivosLibreria(), prefijo + "/dosdevices/c:/Log_FiscalVE/");
+    fs::remove_all(prefijo + "/drive_c/Log_FiscalVE");
+    // A directory not made yet keeps the name as written.
+    EXPECT_EQ(rutaEnPrefijo(prefijo, "c:\\log_fiscalve\\Retorno.txt"),
+              prefijo + "/dosdevices/c:/log_fiscalve/Retorno.txt");
+    EXPECT_EQ(rutaEnPrefijo(prefijo, "\\tmp"), prefijo + "/dosdevices/z:/tmp");
+    EXPECT_EQ(rutaEnPrefijo(prefijo, "\\\\servidor\\compartido"), "\\\\servidor\\compartido");
+}
+
+TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
+    const std::string marca = puente::kMarcaHuella.data();
+    for (const char* programa : {PROGRAMA32, PROGRAMA64}) {
+        SCOPED_TRACE(programa);
+        const std::string imagen = leeArchivo(programa);
+        const auto en = imagen.find("FISCALVE-PUENTE-TRAMA ");
+        ASSERT_NE(en, std::string::npos);
+        EXPECT_EQ(imagen.substr(en, marca.size() + 1), marca + '\0');
+    }
+}
