@@ -42,9 +42,7 @@ using namespace std::chrono_literals;
 constexpr const char* kZona = "VET4";
 
 std::string prefijo() {
-    std::string texto = leerArchivo(PREFIJO_WINE).value_or("");
-    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
-    return texto;
+    return PREFIJO_WINE;
 }
 
 // A path of this file system as a Windows program under Wine names it.
