@@ -90,8 +90,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
     const QCommandLineOption seguir({QStringLiteral("f"), QStringLiteral("seguir")}, {});
     const QCommandLineOption lineas({QStringLiteral("n"), QStringLiteral("lineas")}, {}, QStringLiteral("N"));
-    p.addOptions(
-        {ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave, seguir, lineas});
+    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave,
+                  seguir, lineas});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
