@@ -73,8 +73,9 @@ Candado bloquea(int fd, std::chrono::milliseconds espera) {
 std::optional<int64_t> comienzoDeLineaCortada(int fd, int64_t tamano) {
     char ultimo = '\n';
     if (tamano == 0 || sys::readAt(fd, &ultimo, 1, tamano - 1) != 1 || ultimo == '\n') return std::nullopt;
-    const int64_t limite =
-        tamano > static_cast<int64_t>(kLineaSesionMaxima) + 1 ? tamano - static_cast<int64_t>(kLineaSesionMaxima) - 1 : 0;
+    const int64_t limite = tamano > static_cast<int64_t>(kLineaSesionMaxima) + 1
+                               ? tamano - static_cast<int64_t>(kLineaSesionMaxima) - 1
+                               : 0;
     char bloque[4096];
     std::optional<int64_t> comienzo;
     for (int64_t fin = tamano; fin > limite && !comienzo;) {
@@ -172,13 +173,15 @@ Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::ch
     // link could make the printer append to any file its user may write.
     sys::Info st;
     if (sys::linkStatus(ruta, st) && !st.regular()) {
-        error = "la sesión " + ruta +
-                (st.link() ? " es un enlace simbólico; se graba solo en un archivo regular" : " no es un archivo regular");
+        error =
+            "la sesión " + ruta +
+            (st.link() ? " es un enlace simbólico; se graba solo en un archivo regular" : " no es un archivo regular");
         return Agregado::Fallo;
     }
     // kNoBlock: a FIFO swapped in meanwhile never blocks the call. Read
     // too: a cut tail is found by reading the file's end.
-    const UniqueFd fd(sys::open(ruta, sys::kReadWrite | sys::kCreate | sys::kAppend | sys::kNoFollow | sys::kNoBlock, 0644));
+    const UniqueFd fd(
+        sys::open(ruta, sys::kReadWrite | sys::kCreate | sys::kAppend | sys::kNoFollow | sys::kNoBlock, 0644));
     if (!fd.valid() || !sys::status(fd.get(), st)) {
         error = "no se pudo abrir la sesión " + ruta + ": " +
                 (errno == ELOOP ? std::string("es un enlace simbólico") : causaDeError(errno));
