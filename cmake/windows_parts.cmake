@@ -39,6 +39,13 @@ if(CONSOLA_WINDOWS)
     list(APPEND CONSOLA_WINDOWS_ANCHOS ${ancho})
     set(CONSOLA_WINDOWS${ancho}_DIR ${CMAKE_BINARY_DIR}/windows${ancho})
     include(ExternalProject)
+    # The sub-build's make joins this build's jobs: `cmake --build`, the
+    # default once CMAKE_COMMAND is set, would run it alone, one job at a time.
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+      set(construir BUILD_COMMAND "$(MAKE)")
+    else()
+      set(construir)
+    endif()
     # BUILD_ALWAYS: the sub-build's own make decides what changed in the
     # shared sources, which ExternalProject cannot see.
     # The hardening flags that a package build exports (CFLAGS, LDFLAGS...)
@@ -56,6 +63,7 @@ if(CONSOLA_WINDOWS)
         -DCONSOLA_LINUX_BIN_DIR=${CONSOLA_BIN_DIR}
         -DCONSOLA_SQLITE_AMALGAMA=${CONSOLA_SQLITE_AMALGAMA}
       DEPENDS sqlite_amalgama
+      ${construir}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       USES_TERMINAL_BUILD ON)

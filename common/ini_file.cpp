@@ -173,7 +173,9 @@ std::string editar(const std::string& contenido, std::string_view seccion, std::
             if (lineas.back().fin.empty()) lineas.back().fin = fin;
             if (!recortar(lineas.back().texto).empty()) lineas.push_back({"", fin});
         }
-        lineas.push_back({"[" + std::string(seccion) + "]", fin});
+        std::string cabecera(1, '[');
+        cabecera.append(seccion).push_back(']');
+        lineas.push_back({std::move(cabecera), fin});
         lineas.push_back({nuevaClave, fin});
     }
     std::string resultado;

@@ -44,7 +44,11 @@ std::string rutaEnPrefijo(const std::string& prefijo, std::string_view ruta) {
         std::size_t fin = ruta.find_first_of("\\/", inicio);
         if (fin == std::string_view::npos) fin = ruta.size();
         const std::string nombre(ruta.substr(inicio, fin - inicio));
-        if (!nombre.empty() && nombre != ".") resultado += "/" + nombreEn(resultado, nombre);
+        if (!nombre.empty() && nombre != ".") {
+            const std::string hallado = nombreEn(resultado, nombre);
+            resultado += '/';
+            resultado += hallado;
+        }
         inicio = fin + 1;
     }
     if (!ruta.empty() && (ruta.back() == '\\' || ruta.back() == '/')) resultado += '/';

@@ -87,8 +87,9 @@ std::string apartaPapel(const std::string& ruta) {
     char sello[32];
     std::strftime(sello, sizeof sello, "%Y%m%d-%H%M%S", &tm);
     for (int n = 1; n < 100; ++n) {
-        const std::string nombre =
-            directorio + "Papel-" + sello + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".txt";
+        std::string nombre = directorio + "Papel-" + sello;
+        if (n > 1) nombre.append(1, '-').append(std::to_string(n));
+        nombre += ".txt";
         sys::Info st;
         if (sys::linkStatus(nombre, st)) continue;
         return sys::rename(ruta, nombre) ? nombre : std::string();

@@ -205,7 +205,9 @@ Documento leeDocumento(const Sentencia& s) {
 }
 
 std::string grupoDeIndice(int indice) {
-    return (indice < 10 ? "0" : "") + std::to_string(indice);
+    std::string grupo(indice < 10 ? "0" : "");
+    grupo += std::to_string(indice);
+    return grupo;
 }
 
 std::vector<std::string> lineasDe(const std::string& texto) {
