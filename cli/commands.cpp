@@ -8,6 +8,7 @@
 #include "cli/entry_lookup.h"
 #include "cli/junit_report.h"
 #include "cli/session_comparison.h"
+#include "cli/session_reader.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
 #include "console/core/catalogue.h"
@@ -53,64 +54,22 @@ bool aceptada(const RegistroLlamada& r) {
     return !r.estado || (*r.estado)[0] == 6;
 }
 
-struct LineaSesion {
-    int numero;
-    RegistroLlamada registro;
-};
-
-// The whole session, or why not: every line read and every call checked
-// against the table and the signature list before anything is replayed.
-std::optional<std::vector<LineaSesion>> leerSesion(const QString& ruta, QString* error) {
-    QFile f(ruta);
-    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer la sesión %1.").arg(ruta);
-        return std::nullopt;
-    }
-    std::vector<LineaSesion> sesion;
-    int numero = 0;
-    while (!f.atEnd()) {
-        QByteArray linea = f.readLine();
-        ++numero;
-        const bool completa = linea.endsWith('\n');
-        if (completa) linea.chop(1);
-        if (linea.endsWith('\r')) linea.chop(1);
-        if (linea.trimmed().isEmpty()) continue;
-        QString porque;
-        auto r = registroDeLinea(linea, &porque);
-        if (!r) {
-            *error = QStringLiteral("%1, línea %2: %3%4.")
-                         .arg(ruta)
-                         .arg(numero)
-                         .arg(porque, completa ? QString() : QStringLiteral(" (¿sesión cortada?)"));
-            return std::nullopt;
-        }
-        if (r->origen == OrigenLlamada::Ejecutar) {
-            const QString nombre = r->nodo.isEmpty() ? QString::fromStdString(r->funcion) : r->nodo;
-            if ((r->nodo.isEmpty() ? buscarEntradaPorNombre(nombre) : buscarEntrada(r->nodo)) == nullptr) {
-                *error = QStringLiteral("%1, línea %2: entrada desconocida «%3».").arg(ruta).arg(numero).arg(nombre);
-                return std::nullopt;
-            }
-        } else if (r->origen == OrigenLlamada::Configuracion) {
-            if (!r->cambio) {
-                *error =
-                    QStringLiteral("%1, línea %2: un cambio de configuración sin \"cambio\".").arg(ruta).arg(numero);
-                return std::nullopt;
-            }
-        } else if (!argumentosEncajan(r->funcion, r->argumentos, &porque)) {
-            *error = QStringLiteral("%1, línea %2: %3.").arg(ruta).arg(numero).arg(porque);
-            return std::nullopt;
-        }
-        sesion.push_back({numero, std::move(*r)});
-    }
-    return sesion;
+// The slots of a saved call (as many as its entry has: the reading checked
+// it), each untouched clock default taken afresh.
+std::vector<RanuraUsada> ranurasDeNuevo(const Entrada& e, const RegistroLlamada& guardado, const RelojConsola& reloj) {
+    std::vector<RanuraUsada> r = guardado.ranuras;
+    const std::vector<RanuraUsada> ahora = ranurasPorDefecto(e, reloj);
+    for (std::size_t k = 0; k < r.size() && k < ahora.size(); ++k)
+        if (r[k].relojIntacto) r[k] = ahora[k];
+    return r;
 }
 
-// The slots of a saved call, each untouched clock default taken afresh.
-std::vector<RanuraUsada> ranurasDeNuevo(const Entrada& e, const RegistroLlamada& guardado, const RelojConsola& reloj) {
-    std::vector<RanuraUsada> r = ranurasPorDefecto(e, reloj);
-    for (std::size_t k = 0; k < r.size() && k < guardado.ranuras.size(); ++k)
-        if (!guardado.ranuras[k].relojIntacto) r[k] = guardado.ranuras[k];
-    return r;
+// A call of a replay without comparing fails when it could not be made, or
+// answered an error code that the session did not save for it: a replay on
+// a printer that is not there (every call -4) must not pass for a good one.
+bool fallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo) {
+    if (nuevo.fallo == RegistroLlamada::Fallo::Excepcion) return true;
+    return nuevo.retorno && *nuevo.retorno != 1 && nuevo.retorno != guardado.retorno;
 }
 
 // Makes the saved call again; a configuration change is written again.
@@ -138,6 +97,8 @@ std::optional<RegistroLlamada> repetir(const FiscalVE32& api, const RegistroLlam
         case OrigenLlamada::Biblioteca:
             return llamarFuncion(api, guardado.funcion, guardado.argumentos, guardado.origen,
                                  guardado.estado.has_value(), si, error);
+        case OrigenLlamada::Aviso:
+            break;  // no call: the reading leaves notices out
     }
     return std::nullopt;
 }
@@ -216,26 +177,34 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
 }
 
 bool sesionLegible(const QString& ruta, QString* error) {
-    return leerSesion(ruta, error).has_value();
+    return leerSesion(ruta, {}, error).has_value();
 }
 
 int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const RelojConsola& reloj, QTextStream& out,
                QTextStream& err) {
     QString error;
-    const auto sesion = leerSesion(pedido.sesion, &error);
-    if (!sesion) {
+    const auto leida = leerSesion(pedido.sesion, {pedido.cualquierClave}, &error);
+    if (!leida) {
+        err << QStringLiteral("fiscalve: ") << error << '\n';
+        return kUso;
+    }
+    InformeJUnit junit;
+    if (!pedido.junit.isEmpty() && !junit.abrir(pedido.junit, pedido.sesion, &error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
     if (api == nullptr) return kSinBiblioteca;
+    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+    err.flush();
 
     constexpr int kDiferenciasMostradas = 20;
+    const std::vector<LineaSesion>& sesion = leida->lineas;
     Comparador comparador(pedido.ignorar, pedido.considerar);
     ValoresConsola valores;
     std::vector<CasoJUnit> casos;
-    int distintas = 0, mostradas = 0;
-    for (std::size_t i = 0; i < sesion->size(); ++i) {
-        const auto& [linea, guardado] = (*sesion)[i];
+    int distintas = 0, mostradas = 0, fallidas = 0;
+    for (std::size_t i = 0; i < sesion.size(); ++i) {
+        const auto& [linea, guardado] = sesion[i];
         CasoJUnit caso;
         caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDe(guardado));
         QElapsedTimer reloj_;
@@ -248,6 +217,7 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         } else if (pedido.comparar && guardado.origen != OrigenLlamada::Configuracion) {
             caso.diferencias = comparador.comparar(guardado, *nuevo);
         }
+        fallidas += !nuevo || fallida(guardado, *nuevo);
         const bool distinta = !caso.error.isEmpty() || !caso.diferencias.empty();
         distintas += distinta;
         if (!distinta) {
@@ -265,18 +235,18 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         out << QStringLiteral("… y %1 llamadas distintas más.\n").arg(mostradas - kDiferenciasMostradas);
     if (pedido.comparar)
         out << QStringLiteral("%1 llamadas: %2 iguales, %3 distintas.\n")
-                   .arg(sesion->size())
-                   .arg(static_cast<int>(sesion->size()) - distintas)
+                   .arg(sesion.size())
+                   .arg(static_cast<int>(sesion.size()) - distintas)
                    .arg(distintas);
+    else if (fallidas > 0)
+        out << QStringLiteral("%1 llamadas hechas, %2 fallidas.\n").arg(sesion.size()).arg(fallidas);
     else
-        out << QStringLiteral("%1 llamadas hechas.\n").arg(sesion->size());
-    if (!pedido.junit.isEmpty() &&
-        !escribirJUnit(pedido.junit, QFileInfo(pedido.sesion).completeBaseName(), casos, &error)) {
+        out << QStringLiteral("%1 llamadas hechas.\n").arg(sesion.size());
+    if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.sesion).completeBaseName(), casos, &error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
-    const bool fallo = std::any_of(casos.begin(), casos.end(), [](const CasoJUnit& c) { return !c.error.isEmpty(); });
-    if (fallo || (pedido.comparar && distintas > 0)) return kRechazada;
+    if (pedido.comparar ? distintas > 0 : fallidas > 0) return kRechazada;
     return kAceptada;
 }
 

@@ -36,9 +36,11 @@ struct PedidoReproducir {
     QString sesion;  // the file
     bool comparar = false;
     QStringList ignorar, considerar;
-    QString junit;  // where to write the JUnit report; empty for none
+    QString junit;                // where to write the JUnit report; empty for none
+    bool cualquierClave = false;  // configuration records may write any key
 };
-// Reads and checks the whole session before the first call.
+// Reads and checks the whole session, and the place of the JUnit report,
+// before the first call.
 int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const RelojConsola& reloj, QTextStream& out,
                QTextStream& err);
 

@@ -1,11 +1,16 @@
 // A replay as JUnit XML, the report that CI systems read: one test case a
-// call, a failure for each call that differed from its session.
+// call, a failure for each call that differed from its session. The place is
+// tried before the first call, so that one that cannot take the report stops
+// the replay before it begins rather than hiding its result at the end.
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "cli/session_comparison.h"
+
+class QSaveFile;
 
 struct CasoJUnit {
     QString nombre;  // "0012 FiscalVE_VendeArticulo(+)"
@@ -14,5 +19,25 @@ struct CasoJUnit {
     QString error;  // a call that could not be made
 };
 
-// Writes the report for the session `suite`; false and why on failure.
-bool escribirJUnit(const QString& ruta, const QString& suite, const std::vector<CasoJUnit>& casos, QString* error);
+class InformeJUnit {
+  public:
+    InformeJUnit();
+    ~InformeJUnit();
+    InformeJUnit(const InformeJUnit&) = delete;
+    InformeJUnit& operator=(const InformeJUnit&) = delete;
+
+    // Whether `ruta` can take the report of the session `sesion`: false and
+    // why when it cannot be written, or when it is the session file itself.
+    bool abrir(const QString& ruta, const QString& sesion, QString* error);
+    // Writes the report for the suite and puts it in place whole; false and
+    // why on failure. Any byte of a text is written as XML can hold it.
+    bool escribir(const QString& suite, const std::vector<CasoJUnit>& casos, QString* error);
+
+  private:
+    QString ruta_;
+    std::unique_ptr<QSaveFile> archivo_;
+};
+
+// A text as XML 1.0 can hold it: the control characters it forbids, and
+// halves of surrogate pairs, written as "\xNN" or "\uNNNN".
+QString textoParaXml(const QString& texto);

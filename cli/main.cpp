@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -40,12 +41,18 @@ Opciones:
   --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
                       "NumeroCupon.respuestas", "archivoRetorno"...
   --considerar CAMPO  Compara un campo que las reglas enmascaran (repetible).
-  --junit ARCHIVO     Escribe el resultado como JUnit XML.
+  --junit ARCHIVO     Escribe el resultado como JUnit XML (nunca sobre la sesión).
+  --cualquier-clave   Deja que la sesión escriba cualquier clave de
+                      FISCALVE32.ini; sin ella, solo las que escribe la consola
+                      (las cinco de «Sistema» y las de «Emulador» de
+                      Ver > Impresora emulada).
   -h, --help          Muestra esta ayuda.
   --version           Muestra la versión.
 
-Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error o
-sesión distinta; 2 error de uso o de la sesión; 3 la librería no se pudo cargar.
+Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error,
+sesión distinta o, sin --comparar, una llamada con un código de error que la
+sesión no tenía; 2 error de uso o de la sesión (también un --ini que no existe);
+3 la librería no se pudo cargar. Una línea de sesión tiene a lo sumo 64 MiB.
 Las reglas de comparación están en docs/sesiones.md.
 )";
 
@@ -68,7 +75,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption ignorar(QStringLiteral("ignorar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption considerar(QStringLiteral("considerar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
-    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit});
+    const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
+    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
@@ -87,7 +95,14 @@ int main(int argc, char* argv[]) {
     }
     const QStringList posicionales = p.positionalArguments();
     const QString orden = posicionales.value(0);
-    if (p.isSet(ini)) qputenv("FISCALVE32_INI", QFile::encodeName(p.value(ini)));
+    if (p.isSet(ini)) {
+        // Every call would answer -4: said before the first.
+        if (!QFileInfo(p.value(ini)).isFile()) {
+            err << QStringLiteral("fiscalve: --ini %1: no existe ese archivo de configuración.\n").arg(p.value(ini));
+            return fiscalve::kUso;
+        }
+        qputenv("FISCALVE32_INI", QFile::encodeName(p.value(ini)));
+    }
     const RelojConsola reloj;
 
     if (orden == QLatin1String("listar") && posicionales.size() == 1) return fiscalve::listar(out, reloj);
@@ -97,7 +112,8 @@ int main(int argc, char* argv[]) {
     if (orden == QLatin1String("ejecutar") && posicionales.size() >= 2) {
         ejecucion = {posicionales[1], posicionales.mid(2), p.isSet(si), p.isSet(json)};
     } else if (orden == QLatin1String("reproducir") && posicionales.size() == 2) {
-        reproduccion = {posicionales[1], p.isSet(comparar), p.values(ignorar), p.values(considerar), p.value(junit)};
+        reproduccion = {posicionales[1],      p.isSet(comparar), p.values(ignorar),
+                        p.values(considerar), p.value(junit),    p.isSet(cualquierClave)};
     } else {
         err << QStringLiteral("fiscalve: ")
             << (orden.isEmpty() ? QStringLiteral("falta la orden") : QStringLiteral("orden no válida «%1»").arg(orden))

@@ -377,6 +377,14 @@ bool escribirEnSuLugar(const std::string& destino, const std::string& nuevo) {
 
 }  // namespace
 
+NombreNoValido::NombreNoValido(std::string_view nombre)
+    : ConsoleError("Nombre no válido en FISCALVE32.ini: «" + cp1252::toUtf8(nombre) +
+                   "» (un nombre de sección o de clave no lleva saltos de línea, '=', '[', ']' ni bytes nulos)") {}
+
+bool nombreValido(std::string_view nombre) {
+    return nombre.find_first_of(std::string_view("\r\n=[]\0", 6)) == std::string_view::npos;
+}
+
 std::string Instantanea::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {
     const auto valor = valorEn(texto_, cp1252::toUtf8(section), cp1252::toUtf8(key));
@@ -429,6 +437,8 @@ std::string readString(const std::string& path, std::string_view section, std::s
 }
 
 void writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value) {
+    for (const std::string_view nombre : {section, key})
+        if (!nombreValido(nombre)) throw NombreNoValido(nombre);
     const std::string completa = rutaCompleta(path);
     const std::string destino = resolverDestino(completa);
     const std::string directorio = std::filesystem::path(destino).parent_path().string();

@@ -40,6 +40,18 @@ class WriteError : public ConsoleError {
     explicit WriteError(const std::string& path) : ConsoleError("Unable to write to " + path) {}
 };
 
+// A section or key name that would make or break lines of the file: one
+// holding a line end, '=', '[', ']' or a zero byte. Such a write is refused
+// before the file is touched, whoever asks for it, so that no caller can add
+// a section or a key that it did not name.
+class NombreNoValido : public ConsoleError {
+  public:
+    explicit NombreNoValido(std::string_view nombre);
+};
+
+// Whether a section or key name may be written.
+bool nombreValido(std::string_view nombre);
+
 enum class Estado {
     Leido,
     NoExiste,
@@ -76,7 +88,8 @@ Instantanea leer(const std::string& path);
 std::string readString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view defaultValue = {});
 
-// Throws WriteError when the file cannot be written.
+// Throws WriteError when the file cannot be written, NombreNoValido for a
+// section or key that nombreValido refuses.
 void writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace ini

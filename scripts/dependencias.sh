@@ -7,7 +7,7 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils
   xdg-utils
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
   qt6-translations-l10n

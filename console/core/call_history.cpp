@@ -1,9 +1,24 @@
 #include "console/core/call_history.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "common/unique_fd.h"
+#include "console/core/execution_cycle.h"
+#include "console/core/library_notices.h"
 #include "console/core/record_text.h"
 #include "console/core/session_format.h"
 
@@ -11,31 +26,194 @@ namespace {
 
 constexpr std::size_t kCacheAntiguos = 512;
 
-std::unique_ptr<QTemporaryFile> nuevoSpool() {
-    auto f =
-        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("consola-fiscal-sesion-XXXXXX.jsonl")));
-    if (!f->open()) return nullptr;
-    return f;
+const QString kPatronSpool = QStringLiteral("consola-fiscal-sesion-*.jsonl");
+
+// The spools of this process, for the handler of SIGTERM and SIGINT, which
+// may touch nothing but fixed memory: each path is written before its slot
+// is marked taken, and the handler reads only taken slots.
+struct RutaSpool {
+    std::atomic<bool> tomada{false};
+    char ruta[PATH_MAX] = {};
+};
+std::array<RutaSpool, 8> spoolsVivos;
+
+RutaSpool* anotarSpool(const QString& ruta) {
+    const QByteArray bytes = QFile::encodeName(ruta);
+    if (bytes.size() >= PATH_MAX) return nullptr;
+    for (RutaSpool& r : spoolsVivos) {
+        if (r.tomada.load()) continue;
+        std::memcpy(r.ruta, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+        r.tomada.store(true);
+        return &r;
+    }
+    return nullptr;
+}
+
+void alTerminar(int senal) {
+    for (RutaSpool& r : spoolsVivos)
+        if (r.tomada.load()) ::unlink(r.ruta);
+    ::signal(senal, SIG_DFL);
+    ::raise(senal);
 }
 
 }  // namespace
 
+// Every spool is held under an advisory lock for the life of its console, so
+// a spool whose lock can be had has no console. Only the user's own regular
+// files are looked at.
+void quitarSpoolsHuerfanos() {
+    const QDir temporal = QDir::temp();
+    for (const QString& nombre : temporal.entryList({kPatronSpool}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray ruta = QFile::encodeName(temporal.filePath(nombre));
+        const UniqueFd fd(::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat abierto {
+        }, ahora{};
+        if (!fd.valid() || ::fstat(fd.get(), &abierto) != 0 || !S_ISREG(abierto.st_mode) ||
+            abierto.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was locked: another may have taken its name since.
+        if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == abierto.st_dev && ahora.st_ino == abierto.st_ino)
+            ::unlink(ruta.constData());
+    }
+}
+
+// The spool: a file of the session format that only this console reads, by
+// its descriptor. Where the system allows, it has no name at all (O_TMPFILE):
+// nothing is left of it however the console ends, and "Guardar sesión…"
+// reads it by its descriptor too. Elsewhere it is a named file, held under a
+// lock for the life of its console and named for the signal handler, and
+// removed when it goes.
+class Historial::Spool {
+  public:
+    static std::unique_ptr<Spool> crear() {
+        const QByteArray directorio = QFile::encodeName(QDir::tempPath());
+        int fd = -1;
+        if (!pruebas::spoolConNombre) fd = ::open(directorio.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return std::unique_ptr<Spool>(new Spool(fd, {}));
+        QByteArray plantilla = directorio + "/consola-fiscal-sesion-XXXXXX.jsonl";
+        fd = ::mkostemps(plantilla.data(), 6, O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        auto spool = std::unique_ptr<Spool>(new Spool(fd, plantilla));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
+        spool->anotada_ = anotarSpool(plantilla);
+        return spool;
+    }
+    ~Spool() {
+        if (anotada_) anotada_->tomada.store(false);
+        if (!ruta_.isEmpty()) ::unlink(ruta_.constData());
+        ::close(fd_);
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    // Where the next line goes: the end of what was written.
+    qint64 fin() const { return fin_; }
+
+    // Appends the line whole, or leaves the spool as it was.
+    bool agregar(const QByteArray& linea) {
+        for (qint64 escritos = 0; escritos < linea.size();) {
+            const ssize_t n = ::pwrite(fd_, linea.constData() + escritos,
+                                       static_cast<std::size_t>(linea.size() - escritos), fin_ + escritos);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                (void)!::ftruncate(fd_, fin_);
+                return false;
+            }
+            escritos += n;
+        }
+        fin_ += linea.size();
+        return true;
+    }
+
+    void vaciar() {
+        (void)!::ftruncate(fd_, 0);
+        fin_ = 0;
+    }
+
+    // The line that starts at `desde`, without its line feed.
+    QByteArray linea(qint64 desde) const {
+        QByteArray leida;
+        char bloque[4096];
+        for (qint64 en = desde; en < fin_;) {
+            const ssize_t n =
+                ::pread(fd_, bloque, static_cast<std::size_t>(std::min<qint64>(sizeof bloque, fin_ - en)), en);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            const auto* salto = static_cast<const char*>(std::memchr(bloque, '\n', static_cast<std::size_t>(n)));
+            leida.append(bloque, salto ? salto - bloque : n);
+            if (salto) break;
+            en += n;
+        }
+        return leida;
+    }
+
+    // Every line written, into `destino`.
+    bool copiarEn(QIODevice& destino) const {
+        constexpr qint64 kBloque = qint64{1} << 20;
+        std::vector<char> bloque(static_cast<std::size_t>(kBloque));
+        for (qint64 en = 0; en < fin_;) {
+            const ssize_t n = ::pread(fd_, bloque.data(), static_cast<std::size_t>(std::min(kBloque, fin_ - en)), en);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || destino.write(bloque.data(), n) != n) return false;
+            en += n;
+        }
+        return true;
+    }
+
+  private:
+    Spool(int fd, QByteArray ruta) : fd_(fd), ruta_(std::move(ruta)) {}
+
+    int fd_;
+    QByteArray ruta_;  // empty when it has no name
+    RutaSpool* anotada_ = nullptr;
+    qint64 fin_ = 0;
+};
+
+bool pruebas::spoolConNombre = false;
+
+void quitarSpoolAlTerminar() {
+    struct sigaction accion {};
+    accion.sa_handler = alTerminar;
+    sigemptyset(&accion.sa_mask);
+    for (const int senal : {SIGTERM, SIGINT}) {
+        // A signal ignored when the program started (SIGINT of a background
+        // job, nohup) stays ignored.
+        struct sigaction anterior {};
+        if (::sigaction(senal, nullptr, &anterior) == 0 && anterior.sa_handler == SIG_IGN) continue;
+        ::sigaction(senal, &accion, nullptr);
+    }
+}
+
 Historial::Historial(std::size_t enMemoria, QObject* parent)
-    : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)), spool_(nuevoSpool()) {}
+    : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)) {
+    quitarSpoolsHuerfanos();
+    spool_ = Spool::crear();
+    abrirCanalAvisos();
+}
 
 Historial::~Historial() = default;
 
 void Historial::agregar(const RegistroLlamada& r) {
+    agregarUno(r);
+    // What the library said while it served the call comes right after it.
+    for (const QString& aviso : avisosLlegados()) {
+        RegistroLlamada nota;
+        nota.cuando = ahoraMs();
+        nota.origen = OrigenLlamada::Aviso;
+        nota.mensaje = aviso;
+        agregarUno(nota);
+    }
+}
+
+void Historial::agregarUno(const RegistroLlamada& r) {
     const int fila = static_cast<int>(total_);
     beginInsertRows({}, fila, fila);
     if (spool_) {
-        inicios_.push_back(spool_->pos());
+        inicios_.push_back(spool_->fin());
         QByteArray linea = lineaDeSesion(r);
         linea.append('\n');
-        if (spool_->write(linea) != linea.size() || !spool_->flush()) {
+        if (!spool_->agregar(linea)) {
             // A full disk: keep what is written and hold the rest in memory.
-            spool_->resize(inicios_.back());
-            spool_->seek(inicios_.back());
             inicios_.pop_back();
             for (std::size_t i = 0; i < total_; ++i) todos_.push_back(registro(i));
             spool_.reset();
@@ -57,12 +235,10 @@ void Historial::limpiar() {
     cache_.clear();
     celdas_.clear();
     inicios_.clear();
-    if (spool_) {
-        spool_->resize(0);
-        spool_->seek(0);
-    } else {
-        spool_ = nuevoSpool();
-    }
+    if (spool_)
+        spool_->vaciar();
+    else
+        spool_ = Spool::crear();
     endResetModel();
 }
 
@@ -72,12 +248,9 @@ RegistroLlamada Historial::registro(std::size_t i) const {
     if (i >= primeroReciente) return recientes_[i - primeroReciente];
     if (!spool_) return todos_[i];
     if (auto it = cache_.find(i); it != cache_.end()) return it->second;
-    QFile lector(spool_->fileName());
     RegistroLlamada r;
-    if (lector.open(QIODevice::ReadOnly) && lector.seek(inicios_[i])) {
-        QString error;
-        if (auto leido = registroDeLinea(lector.readLine().chopped(1), &error)) r = std::move(*leido);
-    }
+    QString error;
+    if (auto leido = registroDeLinea(spool_->linea(inicios_[i]), &error)) r = std::move(*leido);
     if (cache_.size() >= kCacheAntiguos) cache_.clear();
     cache_.emplace(i, r);
     return r;
@@ -91,14 +264,7 @@ bool Historial::guardar(const QString& ruta, QString* error) const {
     }
     bool bien = true;
     if (spool_) {
-        QFile lector(spool_->fileName());
-        bien = lector.open(QIODevice::ReadOnly);
-        const qint64 fin = spool_->pos();
-        for (qint64 copiados = 0; bien && copiados < fin;) {
-            const QByteArray bloque = lector.read(std::min<qint64>(1 << 20, fin - copiados));
-            bien = !bloque.isEmpty() && destino.write(bloque) == bloque.size();
-            copiados += bloque.size();
-        }
+        bien = spool_->copiarEn(destino);
     } else {
         for (const auto& r : todos_) bien = bien && destino.write(lineaDeSesion(r) + '\n') >= 0;
     }

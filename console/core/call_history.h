@@ -2,7 +2,8 @@
 // stay in memory; every record is also appended to a spool file in the
 // session format, which serves the older rows and "Guardar sesión…", so a
 // session of any length costs bounded memory and Ejecutar stays as fast
-// after 100,000 calls as after one.
+// after 100,000 calls as after one. The spool leaves nothing behind when
+// the console ends, however it ends.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,7 +18,20 @@
 
 #include "console/core/call_record.h"
 
-class QTemporaryFile;
+// A spool with a name (where the system cannot make one without) is left
+// behind by a console killed without its destructors (SIGKILL, a crash, a
+// power cut): the spools of consoles no longer running are removed whenever
+// a history is made.
+void quitarSpoolsHuerfanos();
+// On SIGTERM and SIGINT, the named spools of this process are removed before
+// the signal ends it as it would have; the program installs this once.
+void quitarSpoolAlTerminar();
+
+namespace pruebas {
+// A seam for the tests: spools made from now on take a name, as where the
+// system makes no file without one.
+extern bool spoolConNombre;
+}  // namespace pruebas
 
 class Historial : public QAbstractTableModel {
     Q_OBJECT
@@ -25,6 +39,8 @@ class Historial : public QAbstractTableModel {
     explicit Historial(std::size_t enMemoria = 1000, QObject* parent = nullptr);
     ~Historial() override;
 
+    // Keeps the record, then any notice the library gave meanwhile
+    // (library_notices.h) as a record of origin Aviso.
     void agregar(const RegistroLlamada& r);
     // Forgets every call; the next save starts from here.
     void limpiar();
@@ -47,11 +63,15 @@ class Historial : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    class Spool;
+
   private:
+    void agregarUno(const RegistroLlamada& r);
+
     std::size_t enMemoria_;
     std::size_t total_ = 0;
     std::deque<RegistroLlamada> recientes_;  // the last enMemoria_ records
-    std::unique_ptr<QTemporaryFile> spool_;  // null when none could be made
+    std::unique_ptr<Spool> spool_;           // null when none could be made
     std::vector<qint64> inicios_;            // where each record's line starts in the spool
     std::vector<RegistroLlamada> todos_;     // only without a spool: everything
     mutable std::unordered_map<std::size_t, RegistroLlamada> cache_;

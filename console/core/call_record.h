@@ -43,6 +43,7 @@ enum class OrigenLlamada {
     Recarga,        // the reload after the configuration changed
     Configuracion,  // a key of FISCALVE32.ini written (no library call)
     Biblioteca,     // served by the emulated printer to any program
+    Aviso,          // a notice of the library, in `mensaje` (no call of its own)
 };
 
 // A key of FISCALVE32.ini that the console wrote, kept so that a replay

@@ -83,6 +83,10 @@ int32_t llamar(Interlocutor& interlocutor, RegistroLlamada& r, Llamar&& f) {
     return f();
 }
 
+// A saved buffer may be wider than its answer, as a program's own may be, but
+// not so wide that a replay would take memory for nothing.
+constexpr int32_t kAnchoBufferMaximo = (1 << 20) - 1;
+
 QString errorInterno(const char* que) {
     return QStringLiteral("Error interno de la consola: ") + QString::fromLocal8Bit(que);
 }
@@ -223,16 +227,28 @@ bool argumentosEncajan(std::string_view funcion, const std::vector<ArgumentoPasa
         const ArgumentoPasado& a = argumentos[k];
         using C = ArgumentoPasado::Clase;
         const firmas::Tipo tipo = parametros[k].tipo;
-        const bool encaja =
-            (tipo == firmas::Tipo::Texto && (a.clase == C::Texto || a.clase == C::Nulo)) ||
-            (tipo == firmas::Tipo::Entero && a.clase == C::Entero) ||
-            (tipo == firmas::Tipo::Buffer && a.clase == C::Buffer && a.ancho >= 0 && a.ancho < (1 << 20)) ||
-            (tipo == firmas::Tipo::Estado && a.clase == C::Estado);
+        const bool encaja = (tipo == firmas::Tipo::Texto && (a.clase == C::Texto || a.clase == C::Nulo)) ||
+                            (tipo == firmas::Tipo::Entero && a.clase == C::Entero) ||
+                            (tipo == firmas::Tipo::Buffer && a.clase == C::Buffer) ||
+                            (tipo == firmas::Tipo::Estado && a.clase == C::Estado);
         if (!encaja) {
             if (error)
                 *error = QStringLiteral("el argumento %1 de %2 no es de la clase de su parámetro «%3»")
                              .arg(k + 1)
                              .arg(QString::fromUtf8(funcion), QString::fromUtf8(parametros[k].nombre));
+            return false;
+        }
+        // The library writes up to the list's width into a buffer: a narrower
+        // one would be written past its end.
+        if (tipo == firmas::Tipo::Buffer && (a.ancho < parametros[k].ancho || a.ancho > kAnchoBufferMaximo)) {
+            if (error)
+                *error =
+                    QStringLiteral("el buffer «%1» de %2 tiene un ancho de %3; su respuesta necesita %4%5")
+                        .arg(QString::fromUtf8(parametros[k].nombre), QString::fromUtf8(funcion))
+                        .arg(a.ancho)
+                        .arg(parametros[k].ancho)
+                        .arg(a.ancho > kAnchoBufferMaximo ? QStringLiteral(" y no más de %1").arg(kAnchoBufferMaximo)
+                                                          : QString());
             return false;
         }
     }

@@ -61,7 +61,8 @@ std::optional<RegistroLlamada> llamarFuncion(const FiscalVE32& api, std::string_
                                              const std::vector<ArgumentoPasado>& argumentos, OrigenLlamada origen,
                                              bool leerEstado, Interlocutor& interlocutor, QString* error);
 
-// Whether the arguments fit the function's signature, and if not why.
+// Whether the arguments fit the function's signature, each buffer at least as
+// wide as the answer the list gives it, and if not why.
 bool argumentosEncajan(std::string_view funcion, const std::vector<ArgumentoPasado>& argumentos, QString* error);
 
 // A call of the library outside the tree (start-up, reload): timed, its

@@ -38,6 +38,7 @@ QString entreComillas(const std::string& bytes) {
 
 // What a row shows in the entry column: the node, else the function.
 QString entradaDe(const RegistroLlamada& r) {
+    if (r.origen == OrigenLlamada::Aviso) return QStringLiteral("Aviso de la librería");
     if (!r.nodo.isEmpty()) return r.nodo;
     if (r.cambio)
         return QStringLiteral("[%1] %2=%3")
@@ -76,12 +77,15 @@ QStringList celdasDeRegistro(const RegistroLlamada& r, std::size_t numero) {
     } else {
         for (int i = 0; i < 5; ++i) c << QString();
     }
-    c << (r.origen == OrigenLlamada::Configuracion ? QString() : milisegundos(r.duracionUs));
+    const bool sinLlamada = r.origen == OrigenLlamada::Configuracion || r.origen == OrigenLlamada::Aviso;
+    c << (sinLlamada ? QString() : milisegundos(r.duracionUs));
     return c;
 }
 
 QString describirRegistro(const RegistroLlamada& r) {
     QStringList l;
+    if (r.origen == OrigenLlamada::Aviso)
+        return QStringLiteral("Aviso de la librería, %1:\n%2").arg(hora(r.cuando), r.mensaje);
     if (!r.nodo.isEmpty()) l << QStringLiteral("Entrada: ") + r.nodo;
     if (!r.funcion.empty()) l << QStringLiteral("Función: ") + QString::fromStdString(r.funcion);
     l << QStringLiteral("Cuándo: %1   Duración: %2 ms").arg(hora(r.cuando), milisegundos(r.duracionUs));

@@ -13,12 +13,13 @@
 namespace {
 
 // Names as they appear in the file, one table per enumeration.
-constexpr std::array<std::pair<OrigenLlamada, const char*>, 5> kOrigenes{{
+constexpr std::array<std::pair<OrigenLlamada, const char*>, 6> kOrigenes{{
     {OrigenLlamada::Ejecutar, "ejecutar"},
     {OrigenLlamada::Inicio, "inicio"},
     {OrigenLlamada::Recarga, "recarga"},
     {OrigenLlamada::Configuracion, "configuracion"},
     {OrigenLlamada::Biblioteca, "biblioteca"},
+    {OrigenLlamada::Aviso, "aviso"},
 }};
 constexpr std::array<std::pair<ArgumentoPasado::Clase, const char*>, 5> kClases{{
     {ArgumentoPasado::Clase::Texto, "texto"},
@@ -172,8 +173,12 @@ QByteArray lineaDeSesion(const RegistroLlamada& r) {
 std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString* error) {
     QJsonParseError analisis{};
     const QJsonDocument doc = QJsonDocument::fromJson(linea, &analisis);
-    if (analisis.error != QJsonParseError::NoError || !doc.isObject()) {
+    if (analisis.error != QJsonParseError::NoError) {
         if (error) *error = QStringLiteral("la línea no es un objeto JSON (%1)").arg(analisis.errorString());
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        if (error) *error = QStringLiteral("la línea no es un objeto JSON, sino una lista");
         return std::nullopt;
     }
     const QJsonObject o = doc.object();
@@ -182,10 +187,11 @@ std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString*
         if (error) *error = QStringLiteral("la línea no tiene \"v\"");
         return std::nullopt;
     }
-    if (version.toInt() != kVersionSesion) {
+    // Compared as written: 1.5 is no version, and toInt() would read it as 0.
+    if (version.toDouble() != kVersionSesion) {
         if (error)
             *error = QStringLiteral("versión %1 del formato de sesión; esta versión lee la %2")
-                         .arg(version.toInt())
+                         .arg(QString::number(version.toDouble()))
                          .arg(kVersionSesion);
         return std::nullopt;
     }
@@ -203,9 +209,13 @@ std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString*
         for (const auto& v : o.value(QStringLiteral("ranuras")).toArray()) {
             const QJsonObject ranura = v.toObject();
             const QJsonValue t = ranura.value(QStringLiteral("texto"));
-            bytesDe(t, "ranuras");  // checks its hex
-            r.ranuras.push_back({t.toObject().value(QStringLiteral("texto")).toString(),
-                                 ranura.value(QStringLiteral("reloj")).toBool()});
+            const QString texto = t.toObject().value(QStringLiteral("texto")).toString();
+            // The hex is the truth; a slot is replayed from its text, so the
+            // two must say the same bytes (an edited text, a forgotten hex).
+            if (bytesDe(t, "ranuras") != cp1252::fromUtf8(texto.toStdString()))
+                throw Malformado("la ranura " + std::to_string(r.ranuras.size() + 1) +
+                                 " dice en \"texto\" otros bytes que en \"hex\"");
+            r.ranuras.push_back({texto, ranura.value(QStringLiteral("reloj")).toBool()});
         }
         for (const auto& v : o.value(QStringLiteral("argumentos")).toArray()) {
             const QJsonObject arg = v.toObject();

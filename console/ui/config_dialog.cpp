@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
+#include "console/core/configuration_keys.h"
 #include "console/core/execution_cycle.h"
 #include "console/ui/execution.h"
 #include "console/ui/message_box.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSeccion = "Sistema";
+constexpr const char* kSeccion = kSeccionSistema;
 
 // The three free-text keys, in the order they are read and written.
 struct CampoTexto {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "console/core/call_history.h"
 #include "console/ui/first_start.h"
 #include "console/ui/fonts.h"
 #include "console/ui/main_window.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(CONSOLA_ID_APLICACION)));
     instalarFuentes();
     QApplication::setFont(fuenteSans());
+    quitarSpoolAlTerminar();
 
     // Before the library is bound: it reads the file from its first call on.
     const std::optional<PrimerInicio> primerInicio = prepararPrimerInicio();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/session_line.h"
 #include "emulator/model/clock.h"
 #include "emulator/model/settings.h"
 #include "emulator/model/text_rules.h"
@@ -34,7 +35,22 @@ struct Biblioteca {
     FileStamp archivoAlmacen;  // that file as almacen opened it
     bool extendido = false;
     Estado ultimo;
+    // Session lines that found the file's lock held by another process: they
+    // wait here, in order, to go in before the next line of this process.
+    std::string pendientes;
+    std::string rutaPendientes;
+    std::size_t cuantasPendientes = 0;
 };
+
+// How long a call waits for the session file's lock: honest writers hold it
+// for the write of one line; a recorder stopped while holding it must not
+// stop the printer, so what cannot go in waits in memory instead.
+constexpr auto kEsperaSesion = std::chrono::milliseconds(5);
+// At the process's exit, what still waits is given a little longer.
+constexpr auto kEsperaSesionAlSalir = std::chrono::milliseconds(200);
+// What may wait in memory before it is dropped, and said.
+constexpr std::size_t kPendientesMaximas = 64;
+constexpr std::size_t kBytesPendientesMaximos = std::size_t{4} << 20;
 
 std::atomic<Biblioteca*> instancia{nullptr};
 
@@ -53,6 +69,17 @@ void despuesDeBifurcar() {
     if (Biblioteca* b = instancia.load()) b->mutex.unlock();
 }
 
+// The child is another process: the parent writes the lines that were
+// waiting, and the child says its own first recording failure.
+void despuesDeBifurcarEnElHijo() {
+    olvidaAvisos();
+    if (Biblioteca* b = instancia.load()) {
+        b->pendientes.clear();
+        b->cuantasPendientes = 0;
+        b->mutex.unlock();
+    }
+}
+
 // The store's file is no longer at its place: moved aside (a new printer
 // asked for from the console) or replaced. Nothing more is written into it
 // from here: SQLite, closing it, neither copies its journal into it nor
@@ -62,13 +89,21 @@ bool almacenMovido(const Biblioteca& b) {
     return !stampOf(b.rutaAlmacen).sameFile(b.archivoAlmacen);
 }
 
+void vuelcaPendientes(Biblioteca& b, const char* funcion, std::chrono::milliseconds espera, bool ultimaVez);
+
 // At the process's exit the journal goes into the database, so the printer's
-// memory is whole in FISCALVE32.db; nothing else is torn down, since other
-// libraries' destructors may still call.
+// memory is whole in FISCALVE32.db, and the session lines still waiting for
+// their file's lock go in (or are said lost); nothing else is torn down,
+// since other libraries' destructors may still call.
 void alSalir() {
     Biblioteca* b = instancia.load();
     if (!b || !b->mutex.try_lock()) return;
     if (b->almacen && b->proceso == ::getpid() && !almacenMovido(*b)) b->almacen->puntoDeControl();
+    try {
+        vuelcaPendientes(*b, nullptr, kEsperaSesionAlSalir, true);
+    } catch (...) {
+        // The exit goes on.
+    }
     b->mutex.unlock();
 }
 
@@ -76,7 +111,7 @@ Biblioteca& biblioteca() {
     static Biblioteca* b = [] {
         auto* nueva = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
         instancia.store(nueva);
-        ::pthread_atfork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcar);
+        ::pthread_atfork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcarEnElHijo);
         std::atexit(alSalir);
         return nueva;
     }();
@@ -402,16 +437,50 @@ LlamadaServida servida(const char* funcion, const std::vector<Argumento>& argume
     return l;
 }
 
+// Records that will not be in the session file: a line in the log, and once
+// per process a line on the standard error and to the console's history.
+// `funcion` is the call whose line is dropped, or null for lines of earlier calls.
+void noGrabadas(const Biblioteca& b, const char* funcion, std::size_t cuantas, const std::string& porque) {
+    const std::string texto =
+        funcion != nullptr && cuantas == 1
+            ? std::string(funcion) + " no quedó grabada en la sesión: " + porque
+            : std::to_string(cuantas) +
+                  (cuantas == 1 ? " llamada no quedó grabada" : " llamadas no quedaron grabadas") +
+                  " en la sesión: " + porque;
+    if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion ? funcion : "FiscalVE32", texto));
+    avisaFalloDeGrabacion(texto);
+}
+
+// Writes the lines that wait, if the file's lock comes within `espera`.
+// Lines that cannot go in at all are dropped; lines that found the lock held
+// wait for the next call, unless this is their last chance. `funcion` is the
+// call whose line is the last of them, or null.
+void vuelcaPendientes(Biblioteca& b, const char* funcion, std::chrono::milliseconds espera, bool ultimaVez) {
+    if (b.pendientes.empty()) return;
+    std::string error;
+    const Agregado agregado = agregaASesion(b.rutaPendientes, b.pendientes, espera, error);
+    if (agregado == Agregado::Ocupado && !ultimaVez) return;
+    if (agregado != Agregado::Escrito) noGrabadas(b, funcion, b.cuantasPendientes, error);
+    b.pendientes.clear();
+    b.cuantasPendientes = 0;
+}
+
 // With "Sesion" set, the call is appended to that file. The status calls are
 // not: every record already carries the status that the next one would hand
 // out; nor is the version, the library's own, answered before any
-// configuration is read. A file that cannot be written leaves the call as
-// it was, with a line in the log.
+// configuration is read. Recording never makes a call wait more than a few
+// milliseconds nor changes what it answered: a line that finds the file's
+// lock held waits in memory for the next call, and a line that cannot be
+// written is dropped and said (noGrabadas).
 void grabaEnSesion(Biblioteca& b, const char* funcion, const std::vector<Argumento>& argumentos,
                    const std::vector<std::string>& escritas, int32_t retorno, int64_t cuandoMs,
                    std::chrono::steady_clock::time_point inicio) noexcept {
     try {
-        if (!b.configuracion || !b.configuracion->encontrada || b.configuracion->sesion.empty()) return;
+        if (!b.configuracion || !b.configuracion->encontrada || b.configuracion->sesion.empty()) {
+            // The recording was switched off: what waits gets its last chance.
+            vuelcaPendientes(b, nullptr, kEsperaSesion, true);
+            return;
+        }
         const Configuracion& config = *b.configuracion;
         LlamadaServida l = servida(funcion, argumentos, escritas);
         l.retorno = retorno;
@@ -421,8 +490,26 @@ void grabaEnSesion(Biblioteca& b, const char* funcion, const std::vector<Argumen
         l.cuandoMs = cuandoMs;
         l.duracionUs =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inicio).count();
-        std::string error;
-        if (!agregaASesion(config.sesion, lineaDeSesion(l), error)) registra(config, lineaDeError(funcion, error));
+        const std::string linea = lineaDeSesion(l);
+        if (linea.size() > kLineaSesionMaxima + 1) {
+            noGrabadas(b, funcion, 1,
+                       "su línea pasaría de " + std::to_string(kLineaSesionMaxima >> 20) +
+                           " MiB, el largo máximo de una línea de sesión");
+            return;
+        }
+        // Lines waiting for another file than this one get their last chance.
+        if (!b.pendientes.empty() && b.rutaPendientes != config.sesion)
+            vuelcaPendientes(b, nullptr, kEsperaSesion, true);
+        if (b.cuantasPendientes >= kPendientesMaximas || b.pendientes.size() + linea.size() > kBytesPendientesMaximos) {
+            noGrabadas(b, funcion, 1,
+                       "la sesión " + b.rutaPendientes + " sigue bloqueada por otro proceso y ya esperan " +
+                           std::to_string(b.cuantasPendientes) + " llamadas");
+            return;
+        }
+        b.pendientes += linea;
+        b.rutaPendientes = config.sesion;
+        ++b.cuantasPendientes;
+        vuelcaPendientes(b, funcion, kEsperaSesion, false);
     } catch (...) {
         // Recording never changes what the call answered.
     }

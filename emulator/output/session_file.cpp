@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/printer_texts.h"
+#include "common/session_line.h"
 #include "common/unique_fd.h"
 #include "emulator/output/json_writer.h"
 #include "emulator/output/output_files.h"
@@ -23,9 +28,6 @@ namespace {
 
 // The version of the session format that these lines are written in.
 constexpr int kVersionSesion = 1;
-
-// A process stopped while it holds the lock must not stop the printer.
-constexpr auto kEsperaCandado = std::chrono::seconds(10);
 
 std::string hex(std::string_view bytes) {
     static const char kDigitos[] = "0123456789abcdef";
@@ -54,17 +56,60 @@ std::string momentoUtc(int64_t ms) {
     return texto;
 }
 
-bool bloquea(int fd) {
-    const auto limite = std::chrono::steady_clock::now() + kEsperaCandado;
-    auto pausa = std::chrono::milliseconds(1);
+enum class Candado { Tomado, SinCandados, Ocupado };
+
+Candado bloquea(int fd, std::chrono::milliseconds espera) {
+    const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Candado::Tomado;
         // A file system without locks: the call lock and O_APPEND still hold.
-        if (errno != EWOULDBLOCK && errno != EINTR) return true;
-        if (std::chrono::steady_clock::now() >= limite) return false;
-        std::this_thread::sleep_for(pausa);
-        pausa = std::min(pausa * 2, std::chrono::milliseconds(16));
+        if (errno != EWOULDBLOCK && errno != EINTR) return Candado::SinCandados;
+        if (std::chrono::steady_clock::now() >= limite) return Candado::Ocupado;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// Where the line that the file ends with starts, when that line was cut
+// short by its writer's death: it has no line feed and starts as a record
+// does. Nothing for a whole last line, and nothing for a tail that is not a
+// record's (a file that is not a session is never cut); looked for from the
+// end, no further back than the longest line a session may hold.
+std::optional<off_t> comienzoDeLineaCortada(int fd, off_t tamano) {
+    char ultimo = '\n';
+    if (tamano == 0 || ::pread(fd, &ultimo, 1, tamano - 1) != 1 || ultimo == '\n') return std::nullopt;
+    const off_t limite =
+        tamano > static_cast<off_t>(kLineaSesionMaxima) + 1 ? tamano - static_cast<off_t>(kLineaSesionMaxima) - 1 : 0;
+    char bloque[4096];
+    std::optional<off_t> comienzo;
+    for (off_t fin = tamano; fin > limite && !comienzo;) {
+        const off_t inicio = std::max(limite, fin - static_cast<off_t>(sizeof bloque));
+        const auto largo = static_cast<std::size_t>(fin - inicio);
+        if (::pread(fd, bloque, largo, inicio) != static_cast<ssize_t>(largo)) return std::nullopt;
+        for (std::size_t i = largo; i > 0 && !comienzo; --i)
+            if (bloque[i - 1] == '\n') comienzo = inicio + static_cast<off_t>(i);
+        fin = inicio;
+    }
+    if (!comienzo && limite == 0) comienzo = 0;
+    char inicioDeLinea[2] = {};
+    if (!comienzo || ::pread(fd, inicioDeLinea, 2, *comienzo) != 2 || inicioDeLinea[0] != '{' ||
+        inicioDeLinea[1] != '"')
+        return std::nullopt;
+    return comienzo;
+}
+
+std::atomic<bool> avisado{false};
+
+// The console's notice channel: "<process>:<descriptor>" of a pipe it reads,
+// honoured only in that process, since a descriptor number means nothing in
+// another.
+int canalDeAvisos() {
+    const char* canal = std::getenv("FISCALVE32_AVISOS");
+    if (canal == nullptr) return -1;
+    long proceso = 0, descriptor = -1;
+    if (std::sscanf(canal, "%ld:%ld", &proceso, &descriptor) != 2 || proceso != ::getpid() || descriptor < 0) return -1;
+    struct stat st {};
+    if (::fstat(static_cast<int>(descriptor), &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    return static_cast<int>(descriptor);
 }
 
 }  // namespace
@@ -124,29 +169,69 @@ std::string lineaDeSesion(const LlamadaServida& l) {
     return j.text() + "\n";
 }
 
-bool agregaASesion(const std::string& ruta, std::string_view linea, std::string& error) {
-    // Never blocks on a FIFO without a reader, nor writes to a device.
-    const UniqueFd fd(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::chrono::milliseconds espera,
+                       std::string& error) {
+    // Looked at before it is opened: a device may act on being opened, and a
+    // link could make the printer append to any file its user may write.
     struct stat st {};
+    if (::lstat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "la sesión " + ruta +
+                (S_ISLNK(st.st_mode) ? " es un enlace simbólico; se graba solo en un archivo regular"
+                                     : " no es un archivo regular");
+        return Agregado::Fallo;
+    }
+    // O_NONBLOCK: a FIFO swapped in meanwhile never blocks the call. Read
+    // too: a cut tail is found by reading the file's end.
+    const UniqueFd fd(
+        ::open(ruta.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
-        error = "no se pudo abrir la sesión " + ruta + ": " + causaDeError(errno);
-        return false;
+        error = "no se pudo abrir la sesión " + ruta + ": " +
+                (errno == ELOOP ? std::string("es un enlace simbólico") : causaDeError(errno));
+        return Agregado::Fallo;
     }
     if (!S_ISREG(st.st_mode)) {
         error = "la sesión " + ruta + " no es un archivo regular";
-        return false;
+        return Agregado::Fallo;
     }
-    if (!bloquea(fd.get())) {
+    const Candado candado = bloquea(fd.get(), espera);
+    if (candado == Candado::Ocupado) {
         error = "la sesión " + ruta + " está bloqueada por otro proceso";
-        return false;
+        return Agregado::Ocupado;
     }
-    if (::fstat(fd.get(), &st) != 0 || !atomic_file::writeAll(fd.get(), linea)) {
+    if (::fstat(fd.get(), &st) != 0) {
+        error = "no se pudo leer la sesión " + ruta + ": " + causaDeError(errno);
+        return Agregado::Fallo;
+    }
+    // A writer killed mid-line left a cut head: cut back to the last whole
+    // line, so that this line starts a line of its own. Only under the lock:
+    // without it, the tail may be another writer's line still being written.
+    off_t tamano = st.st_size;
+    if (candado == Candado::Tomado) {
+        const std::optional<off_t> cortada = comienzoDeLineaCortada(fd.get(), tamano);
+        if (cortada && ::ftruncate(fd.get(), *cortada) == 0) tamano = *cortada;
+    }
+    if (!atomic_file::writeAll(fd.get(), lineas)) {
         error = "no se pudo escribir la sesión " + ruta + ": " + causaDeError(errno);
         // Half a line would glue the next one to it: what got in goes again.
-        if (::ftruncate(fd.get(), st.st_size) != 0) error += " (quedó una línea cortada)";
-        return false;
+        if (::ftruncate(fd.get(), tamano) != 0) error += " (quedó una línea cortada)";
+        return Agregado::Fallo;
     }
-    return true;
+    return Agregado::Escrito;
+}
+
+void avisaFalloDeGrabacion(std::string_view texto) {
+    if (avisado.exchange(true)) return;
+    const std::string linea = "FiscalVE32: " + std::string(texto) + "\n";
+    // Best effort, never blocking: a full pipe or a closed stderr loses the notice, not the call.
+    (void)!::write(STDERR_FILENO, linea.data(), linea.size());
+    if (const int canal = canalDeAvisos(); canal >= 0) {
+        const int modo = ::fcntl(canal, F_GETFL);
+        if (modo >= 0 && (modo & O_NONBLOCK) != 0) (void)!::write(canal, linea.data(), linea.size());
+    }
+}
+
+void olvidaAvisos() {
+    avisado = false;
 }
 
 }  // namespace emulador

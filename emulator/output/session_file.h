@@ -5,6 +5,7 @@
 // replayed with fiscalve reproducir against this printer or another library.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,10 +40,32 @@ struct LlamadaServida {
 // The record as one line of JSON, ended by a line feed.
 std::string lineaDeSesion(const LlamadaServida& llamada);
 
-// Appends the line whole: under an advisory lock shared with every process
-// that records into the file, so that lines never mix, and cut back off
-// should the disk take only part of it. Only a regular file (or a new one)
-// is written. False, and why in Spanish in `error`, when it could not.
-bool agregaASesion(const std::string& ruta, std::string_view linea, std::string& error);
+enum class Agregado {
+    Escrito,  // every line is in the file
+    Ocupado,  // another process held the file's lock past the wait: nothing written
+    Fallo,    // the file cannot be written, and why is in `error`
+};
+
+// Appends whole lines (one or several, each ended by a line feed) under an
+// advisory lock shared with every process that records into the file, so
+// that lines never mix. The lock is waited for `espera` at most: a process
+// stopped while it holds the lock must not stop the printer. A kill can cut a
+// line short: the next writer, under the lock, first cuts the file back to
+// its last whole line (when the cut tail starts as a record does), so that
+// no record is ever glued to a cut one; and a write that fails is cut back
+// off the same way. Only a regular file (or a
+// new one) is written: a link or a device at the path is refused before
+// anything is opened, and the file is opened without following a link.
+Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::chrono::milliseconds espera,
+                       std::string& error);
+
+// Says a recording failure where a person sees it even without the log: once
+// per process on the standard error, and to a console that loaded the
+// library and asked for its notices (FISCALVE32_AVISOS, docs/emulador.md).
+// Later failures of the same process go to the log only.
+void avisaFalloDeGrabacion(std::string_view texto);
+
+// A child of fork() is another process: it says its own first failure.
+void olvidaAvisos();
 
 }  // namespace emulador

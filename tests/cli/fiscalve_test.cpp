@@ -265,12 +265,49 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
     const Impresora impresora;
     const QByteArray buena =
         R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX","ranuras":[],"argumentos":[],"retorno":1})j";
+    const QByteArray configuracion =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"CLAVE","valor":{"texto":"0","hex":"30"}}})j";
     const struct {
         QByteArray contenido;
         const char* dice;
     } casos[] = {
-        {buena + "\n" + buena.left(40), "línea 2"},
+        // A line cut short in the middle of the file, not glued to a record:
+        // no writer's death leaves that.
+        {buena.left(40) + "\n" + buena + "\n", "línea 1"},
         {buena + "\nesto no es JSON\n", "no es un objeto JSON"},
+        {"[1,2]\n", "no es un objeto JSON, sino una lista"},
+        {R"j({"v":1.5,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)"})j"
+         "\n",
+         "versión 1.5 "},
+        {"", "no tiene ninguna llamada"},
+        {"\n  \r\n\t\n", "no tiene ninguna llamada"},
+        // A buffer narrower than the function's answer would be written past its end.
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_DatosUltimaReduccionMFD","argumentos":[{"clase":"buffer","ancho":0}],"retorno":1})j"
+         "\n",
+         "tiene un ancho de 0; su respuesta necesita 1278"},
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_DatosUltimaReduccionMFD","argumentos":[{"clase":"buffer","ancho":1277}],"retorno":1})j"
+         "\n",
+         "tiene un ancho de 1277"},
+        {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_NumeroCaja","argumentos":[{"clase":"buffer","ancho":1048576}],"retorno":1})j"
+         "\n",
+         "y no más de"},
+        // The slots of an entry are all there, or all taken from the arguments.
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_VendeArticulo(+)","ranuras":[],"argumentos":[],"retorno":1})j"
+         "\n",
+         "lleva 9 ranuras y el registro no trae ninguna"},
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","ranuras":[)j" +
+             QByteArray(R"j({"texto":{"texto":"1","hex":"31"},"reloj":false},)j").repeated(29) +
+             R"j({"texto":{"texto":"1","hex":"31"},"reloj":false}],"argumentos":[],"retorno":1})j"
+             "\n",
+         "lleva 0 ranuras, no 30"},
+        {R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_ModificaDescripcion(+)","ranuras":[{"texto":{"texto":"Pan","hex":"51756573"},"reloj":false}]})j"
+         "\n",
+         "la ranura 1 dice en \"texto\" otros bytes que en \"hex\""},
+        // Keys of FISCALVE32.ini: only those the console writes, never a name that makes lines.
+        {QByteArray(configuracion).replace("CLAVE", "Sesion") + "\n",
+         "la consola no escribe la clave «[Emulador] Sesion»"},
+        {QByteArray(configuracion).replace("CLAVE", R"(Tapa=0\n[Sistema]\nEmulMFD)") + "\n",
+         "lleva en su nombre saltos de línea"},
         {R"j({"v":2,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)"})j"
          "\n",
          "versión 2"},
@@ -296,4 +333,176 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
     const Resultado r = impresora.correr({"reproducir", impresora.archivo("no-existe.jsonl")});
     EXPECT_EQ(r.estado, 2);
     EXPECT_TRUE(r.errores.contains("No se puede leer la sesión")) << r.errores.toStdString();
+}
+
+namespace {
+
+// One call made by `fiscalve ejecutar --json` on a printer of its own, as a
+// session line.
+QByteArray lineaDe(const QStringList& orden) {
+    const Impresora otra;
+    const Resultado r = otra.correr(QStringList{QStringLiteral("ejecutar")} + orden + QStringList{"--json"});
+    EXPECT_EQ(r.estado, 0) << orden.join(u' ').toStdString() << r.errores.toStdString();
+    return r.salida.toUtf8();
+}
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A saved sale whose slots were left out is replayed with the arguments it
+// kept, never with the entry's sample item in their place.
+TEST(Fiscalve, ARecordWithoutSlotsIsReplayedWithItsArgumentsNotTheDefaults) {
+    const QByteArray abre = lineaDe({"AbreComprobanteDeVentaEx"});
+    QJsonObject venta = QJsonDocument::fromJson(lineaDe({"VendeArticulo", "descripcion=Queso blanco"})).object();
+    venta["ranuras"] = QJsonArray();
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("venta.jsonl"));
+    escribir(sesion, abre + QJsonDocument(venta).toJson(QJsonDocument::Compact) + "\n");
+
+    const Resultado r = impresora.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    const QByteArray log = leer(impresora.archivo(QStringLiteral("impresora/FISCALVE32.log")));
+    EXPECT_TRUE(log.contains("Queso blanco")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Producto de Prueba")) << log.toStdString();
+}
+
+// Without --comparar a replay whose calls all fail (a printer that is off)
+// is no success; a --ini that does not exist is said before any call.
+TEST(Fiscalve, FailingCallsFailTheReplayAndAMissingIniIsRefusedFirst) {
+    const Impresora apagada;
+    apagada.emulador(QStringLiteral("Apagada=1\r\n"));
+    const QString sesion = apagada.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"LecturaX"}) + lineaDe({"NumeroCaja"}));
+    Resultado r = apagada.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("2 llamadas hechas, 2 fallidas.\n"))) << r.salida.toStdString();
+
+    const Impresora impresora;
+    for (const QStringList& orden : {QStringList{"reproducir", sesion}, QStringList{"ejecutar", "LecturaX"}}) {
+        r = impresora.correr(QStringList{"--ini", impresora.archivo(QStringLiteral("no-existe.ini"))} + orden);
+        EXPECT_EQ(r.estado, 2) << r.errores.toStdString();
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("no existe ese archivo de configuración")))
+            << r.errores.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
+}
+
+// The place of the JUnit report is checked before the first call: a directory,
+// a place that cannot be made, or the session itself (by any name) stop the
+// replay before it begins, and the session is left as it was.
+TEST(Fiscalve, TheJUnitReportIsCheckedFirstAndNeverWrittenOverTheSession) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    const QByteArray contenido = lineaDe({"NumeroCaja"});
+    escribir(sesion, contenido);
+    QDir(impresora.archivo({})).mkdir(QStringLiteral("informes"));
+    QFile::link(sesion, impresora.archivo(QStringLiteral("enlace.xml")));
+    const struct {
+        QString junit;
+        const char* dice;
+    } casos[] = {
+        {impresora.archivo(QStringLiteral("informes")), "es un directorio"},
+        {impresora.archivo(QStringLiteral("no/hay/tal/r.xml")), "No se puede escribir"},
+        {sesion, "es la sesión misma"},
+        {impresora.archivo(QStringLiteral("enlace.xml")), "es la sesión misma"},
+        {impresora.archivo(QStringLiteral("./dia.jsonl")), "es la sesión misma"},
+    };
+    for (const auto& c : casos) {
+        const Resultado r = impresora.correr({"reproducir", sesion, "--comparar", "--junit", c.junit});
+        EXPECT_EQ(r.estado, 2) << c.junit.toStdString() << "\n" << r.salida.toStdString();
+        EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.dice))) << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+        EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log"))) << c.junit.toStdString();
+        EXPECT_EQ(leer(sesion), contenido);
+    }
+}
+
+// A difference holding bytes that XML cannot carry as they are (a control
+// byte in a saved answer) still makes a well-formed report naming the call.
+TEST(Fiscalve, AnyByteOfADifferenceIsWrittenSafelyIntoTheJUnitReport) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"NumeroCaja"}));
+    const QString alterada = conRespuestaAlterada(sesion, 0, "FiscalVE_NumeroCaja",
+                                                  QByteArray("A\x01"
+                                                             "B\x1b\x7f",
+                                                             5),
+                                                  impresora.archivo(QStringLiteral("alterada.jsonl")));
+    const Resultado r = impresora.correr({"reproducir", alterada, "--comparar", "--junit", impresora.archivo("r.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(impresora.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_NumeroCaja(-)"});
+    EXPECT_EQ(casos, 1);
+    EXPECT_TRUE(leer(impresora.archivo("r.xml")).contains(R"(A\x01B\x1b)"))
+        << leer(impresora.archivo("r.xml")).toStdString();
+}
+
+// A line has a bound: one far longer is refused at once by its number, its
+// end never read (the file is mostly a hole on the disk).
+TEST(Fiscalve, ALineLongerThanTheBoundIsRefusedByItsNumber) {
+    const Impresora impresora;
+    const QString sesion = impresora.archivo(QStringLiteral("larga.jsonl"));
+    const QByteArray primera = lineaDe({"NumeroCaja"});
+    escribir(sesion, primera + "{\"v\":1,\"origen\":\"");
+    {
+        QFile f(sesion);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(primera.size() + (qint64{128} << 20)));
+    }
+    const Resultado r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 2) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("línea 2: la línea pasa de 64 MiB"))) << r.errores.toStdString();
+    EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
+}
+
+// A writer killed mid-line leaves a cut record: at the end of the file, or
+// glued to the whole record the next writer appended. The replay skips the
+// cut one with a warning naming its line and replays the rest of the day.
+TEST(Fiscalve, ACutRecordIsSkippedWithAWarningAndTheDayReplays) {
+    const Impresora impresora;
+    const QByteArray caja = lineaDe({"NumeroCaja"}), cupon = lineaDe({"NumeroCupon"});
+    const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, caja + caja.left(caja.size() / 2) + cupon + caja + cupon.left(70));
+    const Resultado r = impresora.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("3 llamadas: 3 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("dia.jsonl, línea 2: un registro cortado")))
+        << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("dia.jsonl, línea 4: un registro cortado")))
+        << r.errores.toStdString();
+}
+
+// A replay writes again the keys of FISCALVE32.ini that the console writes;
+// another key only with --cualquier-clave; a name that would make lines of
+// its own never.
+TEST(Fiscalve, AReplayWritesOnlyTheConsolesKeysUnlessAskedForAny) {
+    const Impresora impresora;
+    const QString ini = impresora.archivo(QStringLiteral("FISCALVE32.ini"));
+    const QByteArray cambio =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"CLAVE","valor":{"texto":"1","hex":"31"}}})j";
+    const QString sesion = impresora.archivo(QStringLiteral("cambios.jsonl"));
+
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", "tapa") + "\n");
+    Resultado r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_TRUE(leer(ini).contains("tapa=1")) << leer(ini).toStdString();
+
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", "Propia") + "\n");
+    r = impresora.correr({"reproducir", sesion});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("--cualquier-clave"))) << r.errores.toStdString();
+    EXPECT_FALSE(leer(ini).contains("Propia"));
+    r = impresora.correr({"reproducir", sesion, "--cualquier-clave"});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_TRUE(leer(ini).contains("Propia=1")) << leer(ini).toStdString();
+
+    const QByteArray antes = leer(ini);
+    escribir(sesion, QByteArray(cambio).replace("CLAVE", R"(Tapa=0\n[Sistema]\nEmulMFD)") + "\n");
+    r = impresora.correr({"reproducir", sesion, "--cualquier-clave"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(leer(ini), antes);
 }

@@ -241,6 +241,28 @@ TEST(IniEscritura, AtraviesaUnEnlaceSimbolico) {
     EXPECT_EQ(leerArchivo(real), "[Sistema]\nPuerta=USB\n");
 }
 
+// A name that would make lines of its own (a key "Tapa=0\n[Sistema]\nEmulMFD"
+// adds a section and a key nobody named) is refused for section and key
+// alike, and the file is left as it was.
+TEST(IniEscritura, NombresQueHarianLineasSeRechazanSinTocarElArchivo) {
+    DirectorioTemporal dir;
+    const std::string ruta = dir.ruta() + "FISCALVE32.ini";
+    const std::string antes = "[Sistema]\nEmulMFD=1\n[Emulador]\nTapa=1\n";
+    escribirArchivo(ruta, antes);
+    const std::string_view malos[] = {
+        "Tapa=0\n[Sistema]\nEmulMFD",  "Tapa\r", "Tapa\n", "a=b", "[Sistema]", "Sistema]", "[",
+        std::string_view("Tapa\0x", 6)};
+    for (const std::string_view malo : malos) {
+        EXPECT_THROW(ini::writeString(ruta, "Emulador", malo, "0"), ConsoleError) << malo;
+        EXPECT_THROW(ini::writeString(ruta, malo, "Tapa", "0"), ConsoleError) << malo;
+    }
+    EXPECT_EQ(leerArchivo(ruta), antes);
+    // The names the console writes, and any other plain name, go through.
+    for (const std::string_view bueno : {"Tapa", "Emul MFD", "Cliché1", "clave;con;puntos"})
+        EXPECT_NO_THROW(ini::writeString(ruta, "Emulador", bueno, "0")) << bueno;
+    EXPECT_EQ(ini::readString(ruta, "Sistema", "EmulMFD"), "1");
+}
+
 void esperarErrorDeEscritura(const std::string& ruta, const std::string& rutaEnElMensaje) {
     try {
         ini::writeString(ruta, "Sistema", "Puerta", "USB");

@@ -2,16 +2,26 @@
 // numbers, the detail of one, copied rows, a saved session, Limpiar.
 #include "console/ui/history_window.h"
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "console/ui/config_dialog.h"
+#include "console/ui/window_places.h"
 #include "tests/console/console_fixture.h"
 
 class HistorialTest : public ConsolaTest {
@@ -141,4 +151,36 @@ TEST_F(HistorialTest, TheDialogsWritesAndItsReloadAreRecords) {
     EXPECT_EQ(recarga.funcion, "FiscalVE_ReloadINIFile");
     EXPECT_EQ(recarga.retorno, 1);
     EXPECT_EQ(g->de("FiscalVE_ReloadINIFile").size(), 1u);
+}
+
+// A FIFO where the windows' places are kept would block the window thread in
+// its open for good: it is never opened, and the window opens and closes as
+// ever. A writer waits on the FIFO so that, were it opened, the test would
+// see it (inotify) instead of hanging.
+TEST_F(HistorialTest, AFifoInPlaceOfThePlacesFileIsNeverOpened) {
+    const QByteArray ruta = QFile::encodeName(archivoLugares());
+    QDir().mkpath(QFileInfo(archivoLugares()).path());
+    QFile::remove(archivoLugares());
+    ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+    const int vigia = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(vigia, 0);
+    ASSERT_GE(::inotify_add_watch(vigia, ruta.constData(), IN_OPEN), 0);
+    std::thread escritor([&] {
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+
+    VentanaHistorial* h = abrirHistorial();
+    h->move(h->pos() + QPoint(10, 10));
+    h->close();
+    alignas(inotify_event) char eventos[4096];
+    const ssize_t vistos = ::read(vigia, eventos, sizeof eventos);
+
+    // The writer goes once a reader comes: this one.
+    const int lector = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    escritor.join();
+    ::close(lector);
+    ::close(vigia);
+    QFile::remove(archivoLugares());
+    EXPECT_LT(vistos, 0) << "the FIFO was opened";
 }

@@ -97,9 +97,15 @@ TEST(Sesion, ALineThatCannotBeReadSaysWhy) {
         const char* dice;
     } casos[] = {
         {"{\"v\":1,\"origen\":\"ejecutar\"", "no es un objeto JSON"},
-        {"[1,2]", "no es un objeto JSON"},
+        {"[1,2]", "no es un objeto JSON, sino una lista"},
         {"{\"origen\":\"ejecutar\"}", "no tiene \"v\""},
-        {"{\"v\":2,\"origen\":\"ejecutar\"}", "versión 2"},
+        {"{\"v\":2,\"origen\":\"ejecutar\"}", "versión 2 "},
+        {"{\"v\":1.5,\"origen\":\"ejecutar\"}", "versión 1.5 "},
+        {"{\"v\":0.9999,\"origen\":\"ejecutar\"}", "versión 0.9999 "},
+        // A slot replays from its text, which must say the bytes of its hex.
+        {"{\"v\":1,\"origen\":\"ejecutar\",\"ranuras\":[{\"texto\":{\"texto\":\"Caf\u00e9\",\"hex\":"
+         "\"436166e9\"}},{\"texto\":{\"texto\":\"1\",\"hex\":\"32\"}}]}",
+         "la ranura 2 dice en \"texto\" otros bytes que en \"hex\""},
         {"{\"v\":1,\"origen\":\"otro\"}", "origen"},
         {"{\"v\":1,\"origen\":\"ejecutar\",\"argumentos\":[{\"clase\":\"texto\",\"valor\":{\"texto\":\"a\",\"hex\":"
          "\"6\"}}]}",
@@ -115,5 +121,6 @@ TEST(Sesion, ALineThatCannotBeReadSaysWhy) {
         EXPECT_FALSE(registroDeLinea(c.linea, &error)) << c.linea.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.dice)))
             << c.linea.toStdString() << " -> " << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("no error occurred"))) << error.toStdString();
     }
 }

@@ -120,3 +120,27 @@ TEST_F(VerEmulador, NuevaImpresoraEmpiezaDeCeroYGuardaLaAnterior) {
     QTRY_VERIFY(!p->vista->filasVisibles().empty() && p->vista->filasVisibles().front().corte);
     EXPECT_EQ(p->vista->filasVisibles().front().texto, QStringLiteral("✂ FACTURA · COO 000001"));
 }
+
+// The emulated printer cannot record its calls (Sesion= names a directory):
+// the call goes through as ever, and the history shows a line saying so, once,
+// right after the call; the main window shows nothing of it.
+TEST_F(VerEmulador, UnaGrabacionQueFallaSeVeEnElHistorial) {
+    std::filesystem::create_directories(impresora / "no-es-archivo");
+    std::ofstream(raiz / "fiscalve32" / "FISCALVE32.ini", std::ios::app)
+        << "[Emulador]\nSesion=" << (impresora / "no-es-archivo").string() << "\n";
+    const std::size_t antes = w->historial.cuantos();
+    aceptado("FiscalVE_LecturaX(-)");
+    aceptado("FiscalVE_LecturaX(-)");
+    EXPECT_TRUE(cajas.empty());
+    QStringList avisos;
+    for (std::size_t i = antes; i < w->historial.cuantos(); ++i) {
+        const int fila = static_cast<int>(i);
+        if (w->historial.data(w->historial.index(fila, 2), Qt::DisplayRole).toString() == "Aviso de la librería")
+            avisos << w->historial.data(w->historial.index(fila, 4), Qt::DisplayRole).toString();
+    }
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos[0].contains("FiscalVE_LecturaX no quedó grabada en la sesión")) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("no-es-archivo no es un archivo regular")) << avisos[0].toStdString();
+    EXPECT_EQ(w->historial.data(w->historial.index(static_cast<int>(antes) + 1, 2), Qt::DisplayRole).toString(),
+              "Aviso de la librería");
+}

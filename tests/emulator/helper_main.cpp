@@ -7,6 +7,8 @@
 //   consultas N   asks N rounds of queries while others sell;
 //   lecturas N    prints N X readings, documents of one command each, which
 //                 several points of sale may print at once;
+//   graba N       calls FiscalVE_ModificaDescripcion with a text of N bytes
+//                 over and over, until killed (its session lines are long);
 //   descarga F    downloads the whole audit roll into the file F;
 //   bifurca F     asks the printer, forks, and ends; the child outlives it,
 //                 sells 30 receipts and writes "0" into F when all of them
@@ -126,6 +128,13 @@ int lecturas(long cuantas) {
     return 0;
 }
 
+// Calls that make long session lines (a description of `largo` bytes, which
+// the printer refuses with no receipt open), until killed.
+int graba(long largo) {
+    const std::string texto(static_cast<std::size_t>(largo), 'x');
+    for (;;) FiscalVE_ModificaDescripcion(texto.c_str());
+}
+
 int descarga(const char* archivo) {
     const int32_t r = FiscalVE_DownloadMFD(archivo, "0", nullptr, nullptr, "1");
     if (r == 1 && prueba::ultimoEstado().ack == 6) return 0;
@@ -223,6 +232,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "turnos") == 0) return recibosEnTurno(argv[2]);
     if (std::strcmp(argv[1], "consultas") == 0) return consultas(cuantos);
     if (std::strcmp(argv[1], "lecturas") == 0) return lecturas(cuantos);
+    if (std::strcmp(argv[1], "graba") == 0) return graba(cuantos);
     if (std::strcmp(argv[1], "descarga") == 0) return descarga(argv[2]);
     if (std::strcmp(argv[1], "bifurca") == 0) return bifurca(argv[2]);
     if (std::strcmp(argv[1], "primera") == 0) return primera();

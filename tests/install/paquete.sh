@@ -72,7 +72,7 @@ ejecuta)
     ayuda=$("$dir/raiz/usr/bin/fiscalve" --help) || falla "fiscalve --help terminó con error"
     [[ $ayuda == "Uso: fiscalve "* ]] || falla "fiscalve --help: $ayuda"
     [ "$("$dir/raiz/usr/bin/fiscalve" --version)" = "fiscalve $VERSION" ] || falla "fiscalve --version"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$aqui/primer_inicio.sh" "$dir/raiz" "$LIBDIR" ||
+    "$aqui/../common/pantalla_virtual.sh" "$aqui/primer_inicio.sh" "$dir/raiz" "$LIBDIR" ||
         falla "la consola del paquete no arrancó como se esperaba"
     echo "ok: el paquete extraído ejecuta fiscalve y la consola"
     ;;

@@ -2,7 +2,8 @@
 # An installed console (a staged install, or a package's extracted tree) on a
 # virtual display, for a user whose home is empty: it writes the user's
 # FISCALVE32.ini, says where once, and sells a receipt at once on the emulated
-# printer, whose files land in the user's data directory. Run under xvfb-run.
+# printer, whose files land in the user's data directory.
+# Run through tests/common/pantalla_virtual.sh, on a display of its own.
 #   primer_inicio.sh RAIZ LIBDIR [CAPTURA]
 # RAIZ holds usr/; LIBDIR is the library directory below usr/; CAPTURA, when
 # given, receives a picture of the notice.

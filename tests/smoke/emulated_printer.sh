@@ -3,7 +3,8 @@
 # the keyboard alone: the paper switched off in "Impresora emulada", a sale
 # refused for it (ST3 11); switched on again, the sale printed and seen in
 # "Papel". Entries are reached with "Buscar función" (Ctrl+F). Screenshots of
-# both windows go to the directory given. Run under xvfb-run.
+# both windows go to the directory given.
+# Run through tests/common/pantalla_virtual.sh, on a display of its own.
 set -uo pipefail
 export QT_QPA_PLATFORM=xcb
 programa=$1 emulador=$2 capturas=$3

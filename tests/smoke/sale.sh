@@ -2,7 +2,8 @@
 # The program as the README's run command lays it out (the program, the
 # emulated printer and FISCALVE32.ini side by side), on a virtual display,
 # driven by keyboard and mouse: a receipt opened, sold, subtotalled, paid and
-# closed with the tree's default samples. Run under xvfb-run.
+# closed with the tree's default samples.
+# Run through tests/common/pantalla_virtual.sh, on a display of its own.
 set -uo pipefail
 . "$(dirname "$0")/../common/sale_keys.sh"
 # The virtual display, whatever platform the caller's environment names.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a real (virtual) display: it opens its window on a
 # complete library, and on a library that lacks a function it says which and
-# exits with status 1. Run under xvfb-run.
+# exits with status 1.
+# Run through tests/common/pantalla_virtual.sh, on a display of its own.
 set -uo pipefail
 # The virtual display, whatever platform the caller's environment names.
 export QT_QPA_PLATFORM=xcb
