@@ -12,7 +12,6 @@
 #include <fstream>
 
 #include "cli/commands.h"
-#include "cli/entry_lookup.h"
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
 #include "console/core/execution_cycle.h"

@@ -7,8 +7,6 @@
 
 #include "cli/entry_lookup.h"
 #include "cli/junit_report.h"
-#include "cli/session_comparison.h"
-#include "cli/session_reader.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
 #include "console/core/catalogue.h"
@@ -16,7 +14,10 @@
 #include "console/core/console_values.h"
 #include "console/core/execution_cycle.h"
 #include "console/core/record_text.h"
+#include "console/core/session_comparison.h"
 #include "console/core/session_format.h"
+#include "console/core/session_reader.h"
+#include "console/core/session_replay.h"
 #include "library/signatures.h"
 
 namespace fiscalve {
@@ -46,69 +47,6 @@ void listarEntrada(QTextStream& out, const Entrada& e, const RelojConsola& reloj
             << QStringLiteral("    %1 %2 %3\n")
                    .arg(k + 1, 2)
                    .arg(QString::fromUtf8(e.ranuras[k].titulo), ranuraEnPalabras(e.ranuras[k], reloj));
-}
-
-// An accepted call: code 1 and, where a status was read, ACK.
-bool aceptada(const RegistroLlamada& r) {
-    if (r.fallo != RegistroLlamada::Fallo::Ninguno || r.retorno != 1) return false;
-    return !r.estado || (*r.estado)[0] == 6;
-}
-
-// The slots of a saved call (as many as its entry has: the reading checked
-// it), each untouched clock default taken afresh.
-std::vector<RanuraUsada> ranurasDeNuevo(const Entrada& e, const RegistroLlamada& guardado, const RelojConsola& reloj) {
-    std::vector<RanuraUsada> r = guardado.ranuras;
-    const std::vector<RanuraUsada> ahora = ranurasPorDefecto(e, reloj);
-    for (std::size_t k = 0; k < r.size() && k < ahora.size(); ++k)
-        if (r[k].relojIntacto) r[k] = ahora[k];
-    return r;
-}
-
-// A call of a replay without comparing fails when it could not be made, or
-// answered an error code that the session did not save for it: a replay on
-// a printer that is not there (every call -4) must not pass for a good one.
-bool fallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo) {
-    if (nuevo.fallo == RegistroLlamada::Fallo::Excepcion) return true;
-    return nuevo.retorno && *nuevo.retorno != 1 && nuevo.retorno != guardado.retorno;
-}
-
-// Makes the saved call again; a configuration change is written again.
-std::optional<RegistroLlamada> repetir(const FiscalVE32& api, const RegistroLlamada& guardado,
-                                       const RelojConsola& reloj, ValoresConsola& valores, QString* error) {
-    Respuesta si(true);
-    switch (guardado.origen) {
-        case OrigenLlamada::Ejecutar: {
-            const Entrada* e = guardado.nodo.isEmpty()
-                                   ? buscarEntradaPorNombre(QString::fromStdString(guardado.funcion))
-                                   : buscarEntrada(guardado.nodo);
-            return ejecutarEntrada(api, *e, ranurasDeNuevo(*e, guardado, reloj), valores, si);
-        }
-        case OrigenLlamada::Configuracion:
-            try {
-                ini::writeString(RutaArchivoIni(), guardado.cambio->seccion, guardado.cambio->clave,
-                                 guardado.cambio->valor);
-            } catch (const ConsoleError& e) {
-                *error = QString::fromUtf8(e.what());
-                return std::nullopt;
-            }
-            return guardado;
-        case OrigenLlamada::Inicio:
-        case OrigenLlamada::Recarga:
-        case OrigenLlamada::Biblioteca:
-            return llamarFuncion(api, guardado.funcion, guardado.argumentos, guardado.origen,
-                                 guardado.estado.has_value(), si, error);
-        case OrigenLlamada::Aviso:
-            break;  // no call: the reading leaves notices out
-    }
-    return std::nullopt;
-}
-
-QString nombreDe(const RegistroLlamada& r) {
-    if (!r.nodo.isEmpty()) return r.nodo;
-    if (r.cambio)
-        return QStringLiteral("FISCALVE32.ini [%1] %2")
-            .arg(QString::fromStdString(r.cambio->seccion), QString::fromStdString(r.cambio->clave));
-    return QString::fromStdString(r.funcion);
 }
 
 QString resumen(const RegistroLlamada& r) {
@@ -173,7 +111,7 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
         return kUso;
     }
     out << (pedido.json ? QString::fromUtf8(lineaDeSesion(*r)) : describirRegistro(*r)) << '\n';
-    return aceptada(*r) ? kAceptada : kRechazada;
+    return llamadaAceptada(*r) ? kAceptada : kRechazada;
 }
 
 bool sesionLegible(const QString& ruta, QString* error) {
@@ -206,18 +144,18 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
     for (std::size_t i = 0; i < sesion.size(); ++i) {
         const auto& [linea, guardado] = sesion[i];
         CasoJUnit caso;
-        caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDe(guardado));
+        caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDeLlamada(guardado));
         QElapsedTimer reloj_;
         reloj_.start();
         QString porque;
-        const auto nuevo = repetir(*api, guardado, reloj, valores, &porque);
+        const auto nuevo = repetirLlamada(*api, guardado, reloj, valores, &porque);
         caso.segundos = static_cast<double>(reloj_.nsecsElapsed()) / 1e9;
         if (!nuevo) {
             caso.error = porque;
         } else if (pedido.comparar && guardado.origen != OrigenLlamada::Configuracion) {
             caso.diferencias = comparador.comparar(guardado, *nuevo);
         }
-        fallidas += !nuevo || fallida(guardado, *nuevo);
+        fallidas += !nuevo || llamadaFallida(guardado, *nuevo);
         const bool distinta = !caso.error.isEmpty() || !caso.diferencias.empty();
         distintas += distinta;
         if (!distinta) {

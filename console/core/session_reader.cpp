@@ -1,10 +1,9 @@
-#include "cli/session_reader.h"
+#include "console/core/session_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
-#include "cli/entry_lookup.h"
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/session_line.h"

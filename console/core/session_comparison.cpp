@@ -1,4 +1,4 @@
-#include "cli/session_comparison.h"
+#include "console/core/session_comparison.h"
 
 #include <QRegularExpression>
 #include <array>
