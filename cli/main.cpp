@@ -29,14 +29,26 @@ una a una o reproduciendo una sesión guardada.
                                   dados toman su valor por defecto.
   reproducir SESION.jsonl         Repite, en orden, las llamadas de una sesión
                                   guardada por la consola o por --json.
+  comparar A.jsonl B.jsonl        Compara dos sesiones sin llamar a la librería:
+                                  empareja sus llamadas por función y orden, las
+                                  compara con las reglas de --comparar y nombra
+                                  las que faltan en B o sobran en B.
+  resumen SESION.jsonl            Las llamadas por función, los rechazos con el
+                                  texto de su ST3, los documentos abiertos y
+                                  cerrados y las llamadas más lentas (--json: un
+                                  objeto JSON).
 
 Opciones:
   --biblioteca RUTA   La librería a usar (si no, la de la consola: la variable
                       CONSOLA_FISCAL_LIBRERIA, la que está junto al programa, o
                       la del sistema).
   --ini RUTA          El FISCALVE32.ini que usa la librería (pone FISCALVE32_INI).
+  --impresora-nueva   Reproduce en una impresora emulada nueva, en un
+                      directorio temporal que se borra al terminar (necesita
+                      el emulador; no va con --ini).
   --si                Responde sí a la pregunta del Reporte Z.
-  --json              Escribe el registro de la llamada en el formato de sesión.
+  --json              Escribe el registro de la llamada en el formato de sesión
+                      (con resumen: el resumen como un objeto JSON).
   --comparar          Compara cada llamada repetida con la guardada.
   --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
                       "NumeroCupon.respuestas", "archivoRetorno"...
@@ -49,9 +61,9 @@ Opciones:
   -h, --help          Muestra esta ayuda.
   --version           Muestra la versión.
 
-Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error,
-sesión distinta o, sin --comparar, una llamada con un código de error que la
-sesión no tenía; 2 error de uso o de la sesión (también un --ini que no existe);
+Estado de salida: 0 aceptada (o sesiones iguales); 1 rechazada, código de
+error, sesión distinta (o con llamadas que faltan o sobran) o, sin --comparar,
+una llamada con un código de error que la sesión no tenía; 2 error de uso o de la sesión (también un --ini que no existe);
 3 la librería no se pudo cargar. Una línea de sesión tiene a lo sumo 64 MiB.
 Las reglas de comparación están en docs/sesiones.md.
 )";
@@ -76,7 +88,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption considerar(QStringLiteral("considerar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
     const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
-    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave});
+    const QCommandLineOption impresoraNueva(QStringLiteral("impresora-nueva"), {});
+    p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave,
+                  impresoraNueva});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
@@ -95,6 +109,10 @@ int main(int argc, char* argv[]) {
     }
     const QStringList posicionales = p.positionalArguments();
     const QString orden = posicionales.value(0);
+    if (p.isSet(ini) && p.isSet(impresoraNueva)) {
+        err << QStringLiteral("fiscalve: --impresora-nueva hace su propio FISCALVE32.ini; no va con --ini.\n");
+        return fiscalve::kUso;
+    }
     if (p.isSet(ini)) {
         // Every call would answer -4: said before the first.
         if (!QFileInfo(p.value(ini)).isFile()) {
@@ -106,14 +124,20 @@ int main(int argc, char* argv[]) {
     const RelojConsola reloj;
 
     if (orden == QLatin1String("listar") && posicionales.size() == 1) return fiscalve::listar(out, reloj);
+    // Sessions alone, without a library.
+    if (orden == QLatin1String("comparar") && posicionales.size() == 3)
+        return fiscalve::comparar(
+            {posicionales[1], posicionales[2], p.values(ignorar), p.values(considerar), p.value(junit)}, out, err);
+    if (orden == QLatin1String("resumen") && posicionales.size() == 2)
+        return fiscalve::resumen(posicionales[1], p.isSet(json), out, err);
 
     fiscalve::PedidoEjecutar ejecucion;
     fiscalve::PedidoReproducir reproduccion;
     if (orden == QLatin1String("ejecutar") && posicionales.size() >= 2) {
         ejecucion = {posicionales[1], posicionales.mid(2), p.isSet(si), p.isSet(json)};
     } else if (orden == QLatin1String("reproducir") && posicionales.size() == 2) {
-        reproduccion = {posicionales[1],      p.isSet(comparar), p.values(ignorar),
-                        p.values(considerar), p.value(junit),    p.isSet(cualquierClave)};
+        reproduccion = {posicionales[1], p.isSet(comparar),       p.values(ignorar),      p.values(considerar),
+                        p.value(junit),  p.isSet(cualquierClave), p.isSet(impresoraNueva)};
     } else {
         err << QStringLiteral("fiscalve: ")
             << (orden.isEmpty() ? QStringLiteral("falta la orden") : QStringLiteral("orden no válida «%1»").arg(orden))
