@@ -291,10 +291,7 @@ int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
     if (mostradas > kDiferenciasMostradas)
         out << QStringLiteral("… y %1 más.\n")
                    .arg(contar(mostradas - kDiferenciasMostradas, "diferencia", "diferencias"));
-    out << QStringLiteral("%1 en %2 y %3 en %4: %5, %6, %7 en %4, %8 en %4.\n")
-               .arg(contar(a->lineas.size(), "llamada", "llamadas"), nombreA, QString::number(b->lineas.size()),
-                    nombreB, contar(c.iguales, "igual", "iguales"), contar(c.distintas, "distinta", "distintas"),
-                    contar(c.faltan, "falta", "faltan"), contar(c.sobran, "sobra", "sobran"));
+    out << resumenComparacion(c, *a, nombreA, *b, nombreB) << '\n';
     if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.a).completeBaseName() + QStringLiteral(" y ") +
                                                        QFileInfo(pedido.b).completeBaseName(),
                                                    casos, &error)) {

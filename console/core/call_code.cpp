@@ -174,7 +174,8 @@ QString comoC(const std::vector<RegistroLlamada>& registros) {
         }
         c += llamadaC(r, *firma, numero);
     }
-    c += QStringLiteral("\n    (void)retorno;\n}\n");
+    // Every value used, so that a fragment of a single kind of call compiles under -Wall -Werror.
+    c += QStringLiteral("\n    (void)retorno, (void)ack, (void)st1, (void)st2, (void)st3;\n}\n");
     return c;
 }
 

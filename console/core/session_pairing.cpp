@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/core/record_text.h"
 #include "console/core/session_replay.h"
 
 namespace {
@@ -142,4 +143,12 @@ ComparacionSesiones compararSesiones(const SesionLeida& a, const SesionLeida& b,
         c.pares.push_back(std::move(par));
     }
     return c;
+}
+
+QString resumenComparacion(const ComparacionSesiones& c, const SesionLeida& a, const QString& nombreA,
+                           const SesionLeida& b, const QString& nombreB) {
+    return QStringLiteral("%1 en %2 y %3 en %4: %5, %6, %7 en %4, %8 en %4.")
+        .arg(contar(a.lineas.size(), "llamada", "llamadas"), nombreA, QString::number(b.lineas.size()), nombreB,
+             contar(c.iguales, "igual", "iguales"), contar(c.distintas, "distinta", "distintas"),
+             contar(c.faltan, "falta", "faltan"), contar(c.sobran, "sobra", "sobran"));
 }

@@ -61,5 +61,10 @@ struct ComparacionSesiones {
 ComparacionSesiones compararSesiones(const SesionLeida& a, const SesionLeida& b, const QStringList& ignorar = {},
                                      const QStringList& considerar = {});
 
+// The closing sentence: how many calls each has, how many pairs are equal or
+// differ, how many calls B lacks and how many it has over.
+QString resumenComparacion(const ComparacionSesiones& c, const SesionLeida& a, const QString& nombreA,
+                           const SesionLeida& b, const QString& nombreB);
+
 // How a call is known for pairing: its function, or the key it wrote.
 QString clavePareo(const RegistroLlamada& r);

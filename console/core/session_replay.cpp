@@ -173,3 +173,14 @@ QString textoVeredicto(Veredicto v) {
     }
     return {};
 }
+
+MarcaReproduccion marcaDe(const LlamadaReproducida& r) {
+    return {r.veredicto, r.linea, r.diferencias, r.error};
+}
+
+QString describirMarca(const MarcaReproduccion& m) {
+    QString t =
+        QStringLiteral("Reproducción: %1 (línea %2 de la sesión)\n").arg(textoVeredicto(m.veredicto)).arg(m.linea);
+    if (!m.error.isEmpty()) t += QStringLiteral("  no se pudo hacer: ") + m.error + u'\n';
+    return t + textoDiferencias(m.diferencias);
+}

@@ -65,6 +65,18 @@ struct LlamadaReproducida {
     double segundos = 0;  // the replay's own time for it
 };
 
+// What the history keeps of a replayed call, beside its new record.
+struct MarcaReproduccion {
+    Veredicto veredicto = Veredicto::Igual;
+    int linea = 0;  // of the session file
+    std::vector<Diferencia> diferencias;
+    QString error;
+};
+MarcaReproduccion marcaDe(const LlamadaReproducida& r);
+// The mark in words, for the history's detail: the verdict and the line of
+// the session, then what differs with both values and their words.
+QString describirMarca(const MarcaReproduccion& m);
+
 struct CuentaReproduccion {
     std::size_t hechas = 0;
     std::size_t iguales = 0, distintas = 0, rechazadas = 0;
