@@ -21,6 +21,7 @@
 #include "console/core/session_reader.h"
 #include "console/core/session_replay.h"
 #include "console/core/session_summary.h"
+#include "console/core/startup_calls.h"
 #include "console/core/status_texts.h"
 #include "console/core/temporary_printer.h"
 #include "library/signatures.h"
@@ -104,6 +105,12 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
+    // The console's own text, with the slot and its parameter named: here
+    // there is no window that shows which edit it came from.
+    if (const auto mala = ranuraNoEntera(*e, *ranuras)) {
+        err << QStringLiteral("fiscalve: ") << describirRanuraNoEntera(*e, *mala) << '\n';
+        return kUso;
+    }
     if (e->variante == Variante::ReduccionZ && !pedido.si) {
         err << QStringLiteral(
             "fiscalve: ¿Está seguro de que desea ejecutar el Reporte Z? Agregue --si para ejecutarlo.\n");
@@ -112,13 +119,22 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
     if (api == nullptr) return kSinBiblioteca;
     ValoresConsola valores;
     Respuesta si(pedido.si);
+    // Every run is a new process, to the library a console just started.
+    const LlamadasInicio inicio = llamadasDeInicio(*api, valores, si);
     const auto r = ejecutarEntrada(*api, *e, *ranuras, valores, si);
     if (r->fallo == RegistroLlamada::Fallo::Conversion) {
-        // As the console's error box says it.
         err << QStringLiteral("fiscalve: ") << r->error << QStringLiteral(".\n");
         return kUso;
     }
-    out << (pedido.json ? QString::fromUtf8(lineaDeSesion(*r)) : describirRegistro(*r)) << '\n';
+    if (pedido.json) {
+        // The start-up calls too, so that a session made of these lines
+        // replays on the library as this process drove it.
+        for (const RegistroLlamada& registro : inicio.registros())
+            out << QString::fromUtf8(lineaDeSesion(registro)) << '\n';
+        out << QString::fromUtf8(lineaDeSesion(*r)) << '\n';
+    } else {
+        out << describirRegistro(*r) << '\n';
+    }
     return llamadaAceptada(*r) ? kAceptada : kRechazada;
 }
 

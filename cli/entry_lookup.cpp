@@ -1,12 +1,13 @@
 #include "cli/entry_lookup.h"
 
+#include <algorithm>
+
+#include "common/console_error.h"
 #include "console/core/command_table.h"
 #include "console/core/execution_cycle.h"
+#include "console/core/integer_conversion.h"
 #include "library/signatures.h"
 
-namespace {
-
-// The parameter that slot k fills, by the row's own arguments.
 const char* parametroDeRanura(const Entrada& e, int slot) {
     const firmas::Firma* firma = firmas::buscar(e.funcion);
     std::size_t p = 0;
@@ -18,7 +19,31 @@ const char* parametroDeRanura(const Entrada& e, int slot) {
     return nullptr;
 }
 
-}  // namespace
+std::optional<RanuraNoEntera> ranuraNoEntera(const Entrada& e, const std::vector<RanuraUsada>& ranuras) {
+    for (int slot = static_cast<int>(e.ranuras.size()); slot >= 1; --slot) {
+        const bool entero = std::any_of(e.argumentos.begin(), e.argumentos.end(),
+                                        [&](const Argumento& a) { return a.tipo == Tipo::Entero && a.valor == slot; });
+        if (!entero) continue;
+        const auto k = static_cast<std::size_t>(slot - 1);
+        try {
+            StrToInt(k < ranuras.size() ? ranuras[k].texto : QString());
+        } catch (const ConsoleError& error) {
+            return RanuraNoEntera{slot, QString::fromUtf8(error.what())};
+        }
+    }
+    return std::nullopt;
+}
+
+QString describirRanuraNoEntera(const Entrada& e, const RanuraNoEntera& mala) {
+    QString titulo = QString::fromUtf8(e.ranuras[static_cast<std::size_t>(mala.slot - 1)].titulo).trimmed();
+    if (titulo.endsWith(u':')) titulo.chop(1);
+    const char* parametro = parametroDeRanura(e, mala.slot);
+    return QStringLiteral("%1, parámetro %2 «%3»%4: %5.")
+        .arg(QString::fromUtf8(e.nodo))
+        .arg(mala.slot)
+        .arg(titulo, parametro != nullptr ? QStringLiteral(" (%1)").arg(QLatin1String(parametro)) : QString(),
+             mala.error);
+}
 
 std::optional<std::vector<RanuraUsada>> asignarRanuras(const Entrada& e, const QStringList& asignaciones,
                                                        const RelojConsola& reloj, QString* error) {

@@ -19,3 +19,20 @@ struct Entrada;
 // assignment without '='.
 std::optional<std::vector<RanuraUsada>> asignarRanuras(const Entrada& e, const QStringList& asignaciones,
                                                        const RelojConsola& reloj, QString* error);
+
+// The parameter of FiscalVE32.h that slot k of the entry fills; null for a
+// slot that no argument takes.
+const char* parametroDeRanura(const Entrada& e, int slot);
+
+// The slot whose text the call cannot take as an integer, the highest first
+// as the cycle converts them, with the console's own error text; nothing
+// when every integer slot converts.
+struct RanuraNoEntera {
+    int slot = 0;
+    QString error;  // "'<texto>' is not a valid integer value"
+};
+std::optional<RanuraNoEntera> ranuraNoEntera(const Entrada& e, const std::vector<RanuraUsada>& ranuras);
+
+// That slot named for the command line: the entry, the slot's number and
+// title, the parameter, then the console's text.
+QString describirRanuraNoEntera(const Entrada& e, const RanuraNoEntera& mala);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/paper_command.h"
 #include "library/binding.h"
 
 namespace {
@@ -26,7 +27,8 @@ una a una o reproduciendo una sesión guardada.
                                   el texto del nodo o el nombre de la función, con
                                   o sin "FiscalVE_"; SLOT es 1 a 11 o el nombre del
                                   parámetro en FiscalVE32.h. Los parámetros no
-                                  dados toman su valor por defecto.
+                                  dados toman su valor por defecto. Antes hace
+                                  las llamadas de arranque de la consola.
   reproducir SESION.jsonl         Repite, en orden, las llamadas de una sesión
                                   guardada por la consola o por --json.
   comparar A.jsonl B.jsonl        Compara dos sesiones sin llamar a la librería:
@@ -37,6 +39,11 @@ una a una o reproduciendo una sesión guardada.
                                   texto de su ST3, los documentos abiertos y
                                   cerrados y las llamadas más lentas (--json: un
                                   objeto JSON).
+  papel [-f] [-n N]               El papel de la impresora emulada (Papel.txt)
+                                  en la codificación de la terminal: entero, o
+                                  sus últimas N líneas; con -f, sus últimas 10
+                                  (o N) y después lo que vaya imprimiendo, como
+                                  tail -f, hasta Ctrl+C.
 
 Opciones:
   --biblioteca RUTA   La librería a usar (si no, la de la consola: la variable
@@ -47,8 +54,10 @@ Opciones:
                       directorio temporal que se borra al terminar (necesita
                       el emulador; no va con --ini).
   --si                Responde sí a la pregunta del Reporte Z.
-  --json              Escribe el registro de la llamada en el formato de sesión
-                      (con resumen: el resumen como un objeto JSON).
+  --json              Escribe en el formato de sesión los registros de las
+                      llamadas de arranque (la versión, el estado extendido) y
+                      el de la entrada (con resumen: el resumen como un objeto
+                      JSON).
   --comparar          Compara cada llamada repetida con la guardada.
   --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
                       "NumeroCupon.respuestas", "archivoRetorno"...
@@ -58,13 +67,16 @@ Opciones:
                       FISCALVE32.ini; sin ella, solo las que escribe la consola
                       (las cinco de «Sistema» y las de «Emulador» de
                       Ver > Impresora emulada).
+  -f, --seguir        Con papel: sigue el papel mientras se imprime.
+  -n, --lineas N      Con papel: solo sus últimas N líneas.
   -h, --help          Muestra esta ayuda.
   --version           Muestra la versión.
 
 Estado de salida: 0 aceptada (o sesiones iguales); 1 rechazada, código de
-error, sesión distinta (o con llamadas que faltan o sobran) o, sin --comparar,
-una llamada con un código de error que la sesión no tenía; 2 error de uso o de la sesión (también un --ini que no existe);
-3 la librería no se pudo cargar. Una línea de sesión tiene a lo sumo 64 MiB.
+error, sesión distinta (o con llamadas que faltan o sobran), sin papel que
+mostrar o, sin --comparar, una llamada con un código de error que la sesión no
+tenía; 2 error de uso o de la sesión (también un --ini que no existe); 3 la
+librería no se pudo cargar. Una línea de sesión tiene a lo sumo 64 MiB.
 Las reglas de comparación están en docs/sesiones.md.
 )";
 
@@ -89,8 +101,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
     const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
     const QCommandLineOption impresoraNueva(QStringLiteral("impresora-nueva"), {});
+    const QCommandLineOption seguir({QStringLiteral("f"), QStringLiteral("seguir")}, {});
+    const QCommandLineOption lineas({QStringLiteral("n"), QStringLiteral("lineas")}, {}, QStringLiteral("N"));
     p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave,
-                  impresoraNueva});
+                  impresoraNueva, seguir, lineas});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
@@ -124,6 +138,24 @@ int main(int argc, char* argv[]) {
     const RelojConsola reloj;
 
     if (orden == QLatin1String("listar") && posicionales.size() == 1) return fiscalve::listar(out, reloj);
+    if (orden != QLatin1String("papel") && (p.isSet(seguir) || p.isSet(lineas))) {
+        err << QStringLiteral("fiscalve: -f y -n son opciones de «papel» (fiscalve --help).\n");
+        return fiscalve::kUso;
+    }
+    if (orden == QLatin1String("papel") && posicionales.size() == 1) {
+        fiscalve::PedidoPapel pedido{p.isSet(seguir), std::nullopt};
+        if (p.isSet(lineas)) {
+            bool numero = false;
+            const int n = p.value(lineas).toInt(&numero);
+            if (!numero || n < 0) {
+                err << QStringLiteral("fiscalve: «%1» no es un número de líneas (fiscalve --help).\n")
+                           .arg(p.value(lineas));
+                return fiscalve::kUso;
+            }
+            pedido.lineas = n;
+        }
+        return fiscalve::papel(pedido, stdout, err);
+    }
     // Sessions alone, without a library.
     if (orden == QLatin1String("comparar") && posicionales.size() == 3)
         return fiscalve::comparar(

@@ -34,6 +34,8 @@ namespace {
 // Return code -6: the printer hung or disconnected. The caller's program
 // already words it, and it is what a dead line to the printer looks like.
 constexpr int32_t kSinRespuesta = -6;
+// How long a recorded call waits for the session file's lock.
+constexpr auto kEsperaSesion = std::chrono::milliseconds(50);
 
 namespace fs = std::filesystem;
 
@@ -335,9 +337,21 @@ class Puente {
             if (reenvia(estado, r, "FiscalVE_RetornoImpresoraMFD") == 1 && r)
                 l.estado = emulador::Estado{r->estados[0], r->estados[1], r->estados[2], r->estados[3]};
         }
+        // A real printer's command takes milliseconds; a recorder stopped
+        // while it holds the file's lock must not add more than that.
         std::string error;
-        if (!emulador::agregaASesion(ajustes_.sesion, emulador::lineaDeSesion(l), error))
-            registra(std::string(f.nombre) + ": no se grabó en " + ajustes_.sesion + ": " + error);
+        switch (emulador::agregaASesion(ajustes_.sesion, emulador::lineaDeSesion(l), kEsperaSesion, error)) {
+            case emulador::Agregado::Escrito:
+                return;
+            case emulador::Agregado::Ocupado:
+                error = "otro proceso retiene el archivo";
+                break;
+            case emulador::Agregado::Fallo:
+                break;
+        }
+        const std::string aviso = std::string(f.nombre) + ": no se grabó en " + ajustes_.sesion + ": " + error;
+        registra(aviso);
+        emulador::avisaFalloDeGrabacion(aviso);
     }
 
     std::mutex mutex_;

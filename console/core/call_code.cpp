@@ -192,6 +192,12 @@ QString comoFiscalve(const std::vector<RegistroLlamada>& registros) {
             t += QStringLiteral("# %1: no se llamó a la librería (%2).\n").arg(nombreDeLlamada(r), r.error);
             continue;
         }
+        if (r.origen == OrigenLlamada::Inicio) {
+            // Each run makes them itself before its entry: a line of their own would make them twice.
+            t += QStringLiteral("# %1: una llamada de arranque; cada fiscalve ejecutar la hace antes de su entrada.\n")
+                     .arg(nombreDeLlamada(r));
+            continue;
+        }
         const Entrada* e =
             r.nodo.isEmpty() ? buscarEntradaPorNombre(QString::fromStdString(r.funcion)) : buscarEntrada(r.nodo);
         std::optional<std::vector<RanuraUsada>> ranuras;

@@ -21,8 +21,9 @@ QString comoC(const std::vector<RegistroLlamada>& registros);
 // One `fiscalve ejecutar` line per call, each value quoted for a POSIX
 // shell; a slot that still held its clock default is left out, so that it
 // is taken afresh as a replay takes it. What fiscalve cannot run (a key of
-// FISCALVE32.ini, a function that is no entry of the console) stays as a
-// comment that says so.
+// FISCALVE32.ini, a function that is no entry of the console) and the
+// console's start-up calls (which every run makes itself) stay as comments
+// that say so.
 QString comoFiscalve(const std::vector<RegistroLlamada>& registros);
 
 // A text as a C string literal: printable ASCII as it is, every other byte

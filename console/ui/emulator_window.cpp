@@ -229,10 +229,22 @@ void VentanaImpresoraEmulada::refrescar() {
                                    : QString::fromLatin1(v.valor.c_str()).trimmed().toInt());
     }
 
-    // A printer's identity is fixed when its memory is made.
+    // A printer's identity is fixed when its memory is made. Read-only alone
+    // looks the same as editable: the fields take the window's shade and say
+    // why in their hints, and stay selectable, to be copied.
     const bool creada = impresoraCreada();
-    for (auto& [clave, f] : filas_)
-        if (f.identidad) f.identidad->setReadOnly(creada);
+    for (const ClaveEmulador& c : clavesEmulador()) {
+        QLineEdit* campo = filas_[c.clave].identidad;
+        if (campo == nullptr) continue;
+        campo->setReadOnly(creada);
+        QPalette p = palette();
+        if (creada) p.setColor(QPalette::Base, p.color(QPalette::Window));
+        campo->setPalette(p);
+        campo->setToolTip(creada ? QString::fromUtf8(c.ayuda) +
+                                       QStringLiteral("\nFija: esta impresora ya existe y su identidad está en su "
+                                                      "memoria (FISCALVE32.db).")
+                                 : QString::fromUtf8(c.ayuda));
+    }
     btnGrabarIdentidad->setEnabled(!creada);
     lblIdentidad->setText(creada ? QStringLiteral("Esta impresora ya existe: su identidad quedó fija en su memoria "
                                                   "(FISCALVE32.db).\n«Nueva impresora…» la guarda aparte; la "

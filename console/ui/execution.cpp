@@ -130,5 +130,8 @@ void btnExecutarClick(const Consola& c) {
         ejecutarFila(c, *e);
     }
     c.stsBarPanel2->setText(QStringLiteral(" Última función seleccionada: ") + nodo);
+    // The panel keeps its 300 pixels and cuts a long entry's name; its hint
+    // holds the whole of it.
+    c.stsBarPanel2->setToolTip(c.stsBarPanel2->text().trimmed());
     c.treeView->setFocus();
 }

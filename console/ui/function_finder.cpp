@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "console/core/function_search.h"
 #include "console/ui/window_places.h"
@@ -29,9 +31,11 @@ VentanaBuscarFuncion::VentanaBuscarFuncion(QWidget* parent) : QWidget(parent, Qt
     lstFunciones->setRootIsDecorated(false);
     lstFunciones->setUniformRowHeights(true);
     lstFunciones->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The category is read whole ("Operaciones No Fiscales › Recibimiento No
+    // Fiscal"); the name takes what is left of the window.
     lstFunciones->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstFunciones->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lstFunciones->header()->setStretchLastSection(false);
-    lstFunciones->setColumnWidth(1, 200);
     lblCuantas = new QLabel(this);
     lblCuantas->setObjectName(QStringLiteral("lblCuantas"));
 
@@ -47,8 +51,12 @@ VentanaBuscarFuncion::VentanaBuscarFuncion(QWidget* parent) : QWidget(parent, Qt
     connect(txtBuscar, &QLineEdit::textChanged, this, [this] { filtrar(); });
     connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { elegir(); });
     connect(lstFunciones, &QTreeWidget::itemActivated, this, [this] { elegir(); });
-    recordarLugar(this, QStringLiteral("buscar_funcion"));
     filtrar();
+    // Wide enough at first for the longest name beside the longest category.
+    const int margen = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * raiz->contentsMargins().left();
+    const QAbstractItemView* vista = lstFunciones;
+    resize(std::max(width(), vista->sizeHintForColumn(0) + vista->sizeHintForColumn(1) + margen), height());
+    recordarLugar(this, QStringLiteral("buscar_funcion"));
 }
 
 void VentanaBuscarFuncion::abrir() {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,7 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,26 +33,36 @@
 
 namespace {
 
-QString preguntarRuta(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar sesión"), QStringLiteral("sesion.jsonl"),
-                                        QStringLiteral("Sesiones (*.jsonl);;Todos los archivos (*)"));
-}
-
+const QString kClaveCarpeta = QStringLiteral("historial/carpeta_sesiones");
 const QString kFiltroSesiones = QStringLiteral("Sesiones (*.jsonl);;Todos los archivos (*)");
 
+QString preguntarRuta(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar sesión"),
+                                        QDir(carpetaSesiones()).filePath(QStringLiteral("sesion.jsonl")),
+                                        kFiltroSesiones);
+}
+
 QString preguntarSesion(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Reproducir sesión"), {}, kFiltroSesiones);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Reproducir sesión"), carpetaSesiones(),
+                                        kFiltroSesiones);
 }
 
 std::pair<QString, QString> preguntarSesiones(QWidget* parent) {
     const QString a = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Comparar sesiones: la sesión A (la guardada)"), {}, kFiltroSesiones);
+        parent, QStringLiteral("Comparar sesiones: la sesión A (la guardada)"), carpetaSesiones(), kFiltroSesiones);
     if (a.isEmpty()) return {};
-    return {
-        a, QFileDialog::getOpenFileName(parent, QStringLiteral("Comparar sesiones: la sesión B"), {}, kFiltroSesiones)};
+    return {a, QFileDialog::getOpenFileName(parent, QStringLiteral("Comparar sesiones: la sesión B"),
+                                            QFileInfo(a).absolutePath(), kFiltroSesiones)};
 }
 
 }  // namespace
+
+QString carpetaSesiones() {
+    const QString ultima = QSettings(archivoLugares(), QSettings::IniFormat).value(kClaveCarpeta).toString();
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
 
 VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const FiscalVE32* api,
                                    const RelojConsola* reloj, const QString& versionLibreria)
@@ -92,6 +106,11 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const 
     btnLimpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
     btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
 
+    lblGuardado = new QLabel(this);
+    lblGuardado->setObjectName(QStringLiteral("lblGuardado"));
+    lblGuardado->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblGuardado->setWordWrap(true);
+
     btnCopiarC = new QPushButton(QStringLiteral("Copiar como C"), this);
     btnCopiarC->setObjectName(QStringLiteral("btnCopiarC"));
     btnCopiarC->setToolTip(QStringLiteral("Las llamadas elegidas como código C para FiscalVE32.h"));
@@ -131,7 +150,7 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const 
     botones->addWidget(btnCopiar);
     botones->addWidget(btnCopiarC);
     botones->addWidget(btnCopiarFiscalve);
-    botones->addStretch();
+    botones->addWidget(lblGuardado, 1);
     botones->addWidget(btnGuardar);
     botones->addWidget(btnLimpiar);
     auto* sesiones = new QHBoxLayout;
@@ -222,13 +241,35 @@ void VentanaHistorial::copiar() {
 void VentanaHistorial::guardarSesion() {
     const QString ruta = pedirRuta(this);
     if (ruta.isEmpty()) return;
+    const std::size_t registros = historial_->cuantos();
     QString error;
-    if (!historial_->guardar(ruta, &error)) avisar(this, error);
+    if (!historial_->guardar(ruta, &error)) {
+        lblGuardado->setText(QStringLiteral("La sesión no se guardó."));
+        avisar(this, error);
+        return;
+    }
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    lblGuardado->setText(
+        QStringLiteral("Sesión guardada en %1: %2.")
+            .arg(QDir::toNativeSeparators(absoluta),
+                 registros == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(registros)));
+    QSettings(archivoLugares(), QSettings::IniFormat).setValue(kClaveCarpeta, QFileInfo(absoluta).absolutePath());
 }
 
 void VentanaHistorial::limpiar() {
     if (reproduccion != nullptr && reproduccion->enCurso()) return;  // its rows are being added
+    const std::size_t registros = historial_->cuantos();
+    if (registros == 0) return;
+    const QString cuantas =
+        registros == 1 ? QStringLiteral("la llamada") : QStringLiteral("las %1 llamadas").arg(registros);
+    Caja pregunta{
+        QStringLiteral("Atención"),
+        QStringLiteral("¿Borrar %1 del historial? Lo que no se guardó con «Guardar sesión…» se pierde.").arg(cuantas),
+        Icono::Pregunta, true};
+    pregunta.noPorDefecto = true;
+    if (mostrarCaja(this, pregunta) != Respuesta::Si) return;
     historial_->limpiar();
+    lblGuardado->clear();
     filaPrimeraDiferencia_ = -1;
     lblResumen->hide();
     btnPrimeraDiferencia->hide();

@@ -50,8 +50,8 @@ class VentanaHistorial : public QWidget {
     // Selects the first replayed call that was not equal.
     void irAPrimeraDiferencia();
 
-    // Asks for the file to save to; empty when the operator cancels. Tests
-    // replace it, and the two below.
+    // Asks for the file to save to, starting in carpetaSesiones(); empty
+    // when the operator cancels. Tests replace it, and the two below.
     std::function<QString(QWidget*)> pedirRuta;
     std::function<QString(QWidget*)> pedirSesion;
     std::function<std::pair<QString, QString>(QWidget*)> pedirSesiones;
@@ -72,6 +72,7 @@ class VentanaHistorial : public QWidget {
     QPushButton* btnPrimeraDiferencia = nullptr;
     ReproduccionEnVentana* reproduccion = nullptr;  // null without a library
     VentanaComparacion* frmComparacion = nullptr;   // made when first used
+    QLabel* lblGuardado = nullptr;                  // where the last save went and what it held
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,3 +90,8 @@ class VentanaHistorial : public QWidget {
     int filaPrimeraDiferencia_ = -1;
     bool alFinal_ = true;  // the view follows new calls while it shows the last one
 };
+
+// Where "Guardar sesión…" opens: the folder of the last session saved, kept
+// in the console's own settings, else the user's documents folder (never the
+// directory the console was started from).
+QString carpetaSesiones();

@@ -10,6 +10,7 @@
 #include "console/ui/fonts.h"
 #include "console/ui/main_window.h"
 #include "console/ui/message_box.h"
+#include "console/ui/translations.h"
 #include "library/binding.h"
 
 int main(int argc, char* argv[]) {
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     instalarFuentes();
     QApplication::setFont(fuenteSans());
     quitarSpoolAlTerminar();
+    instalarTraducciones();
 
     // Before the library is bound: it reads the file from its first call on.
     const std::optional<PrimerInicio> primerInicio = prepararPrimerInicio();

@@ -21,7 +21,9 @@
 #include <limits>
 
 #include "console/core/catalogue.h"
+#include "console/core/startup_calls.h"
 #include "console/core/status_texts.h"
+#include "console/ui/about_window.h"
 #include "console/ui/busy_call.h"
 #include "console/ui/catalogue_tree.h"
 #include "console/ui/colores.h"
@@ -34,7 +36,6 @@
 #include "console/ui/paper_window.h"
 #include "console/ui/return_file_viewer.h"
 #include "library/binding.h"
-#include "library/signatures.h"
 
 // The logo is compiled into the static library; its registration must be
 // pulled in by name.
@@ -152,6 +153,8 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     menu->addSeparator()->setObjectName(QStringLiteral("N1"));
     Salir1 = menu->addAction(QStringLiteral("Salir"));
     Salir1->setObjectName(QStringLiteral("Salir1"));
+    // The desktop's key to quit, beside the caption the operator knows.
+    Salir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     menuBar()->setObjectName(QStringLiteral("menuPrincipal"));
 
     // The workbench's windows, beside the menu the operator knows.
@@ -173,6 +176,11 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     accionReproducir->setObjectName(QStringLiteral("accionReproducir"));
     ver->addSeparator();
     accionVer(accionBuscar, "accionBuscar", QStringLiteral("&Buscar función…"), Qt::CTRL | Qt::Key_F);
+
+    auto* ayuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    ayuda->setObjectName(QStringLiteral("menuAyuda"));
+    accionAcercaDe = ayuda->addAction(QStringLiteral("&Acerca de consola-fiscal"));
+    accionAcercaDe->setObjectName(QStringLiteral("accionAcercaDe"));
 
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
@@ -294,22 +302,16 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
             [this] { ejecutarManejador(this, [this] { abrirImpresoraEmulada(); }); });
     connect(accionBuscar, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { abrirBuscarFuncion(); }); });
+    connect(accionAcercaDe, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { abrirAcercaDe(); }); });
 }
 
 void TfrmPrincipal::FormCreate() {
     InterlocutorVentana interlocutor(this);
-    const int32_t ancho = firmas::de(firmas::Funcion::VersionDll).lista[0].ancho;
-    std::string version = Espacios(ancho);
-    ArgumentoPasado buffer{ArgumentoPasado::Clase::Buffer, {}, 0, ancho};
-    const RegistroLlamada r = llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_VersionDll", {buffer}, interlocutor,
-                                            [&](RegistroLlamada& registro) {
-                                                const int32_t codigo = api_->VersionDll(version.data());
-                                                registro.respuestas = {version};
-                                                return codigo;
-                                            });
-    historial.agregar(r);
-    if (r.retorno) valores.iRetorno = *r.retorno;
-    versionLibreria = textoMostrado(version);
+    // The window's own steps (the panels, the white background) fall between
+    // the two calls, which only the library sees, so both are made first.
+    const LlamadasInicio inicio = llamadasDeInicio(*api_, valores, interlocutor);
+    versionLibreria = inicio.versionLibreria;
     // The library's file name: through the bridge, the name of the Windows
     // library it drives, its whole path in the hint.
     if (api_->dll.empty()) {
@@ -319,17 +321,12 @@ void TfrmPrincipal::FormCreate() {
         stsBarPanel[0]->setText(dll.mid(dll.lastIndexOf(QLatin1Char('/')) + 1));
         stsBarPanel[0]->setToolTip(dll);
     }
-    stsBarPanel[1]->setText(QStringLiteral("Versión: ") + textoMostrado(version));
+    stsBarPanel[1]->setText(QStringLiteral("Versión: ") + versionLibreria);
     QPalette p = palette();
     p.setColor(QPalette::Window, clWhite);
     setPalette(p);
     setAutoFillBackground(true);
-    const RegistroLlamada extendido =
-        llamadaSuelta(OrigenLlamada::Inicio, "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD",
-                      {{ArgumentoPasado::Clase::Texto, "1", 0, 0}}, interlocutor,
-                      [&](RegistroLlamada&) { return api_->HabilitaInhabilitaRetornoExtendidoMFD("1"); });
-    historial.agregar(extendido);
-    if (extendido.retorno) valores.iRetorno = *extendido.retorno;
+    for (const RegistroLlamada& r : inicio.registros()) historial.agregar(r);
 }
 
 Consola TfrmPrincipal::consola() {
@@ -387,6 +384,14 @@ void TfrmPrincipal::abrirBuscarFuncion() {
                 [this](const QString& nodo) { ejecutarManejador(this, [&] { elegirFuncion(nodo); }); });
     }
     frmBuscar->abrir();
+}
+
+void TfrmPrincipal::abrirAcercaDe() {
+    if (frmAcercaDe == nullptr)
+        frmAcercaDe = new VentanaAcercaDe(api_, versionLibreria, this);
+    else
+        frmAcercaDe->refrescar();
+    mostrarVentana(frmAcercaDe);
 }
 
 void TfrmPrincipal::elegirFuncion(const QString& nodo) {

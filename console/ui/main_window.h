@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class TfrmArquivoIni;
+class VentanaAcercaDe;
 class VentanaBuscarFuncion;
 class VentanaHistorial;
 class VentanaImpresoraEmulada;
@@ -56,6 +57,7 @@ class TfrmPrincipal : public QMainWindow {
     void abrirPapel();
     void abrirImpresoraEmulada();
     void abrirBuscarFuncion();
+    void abrirAcercaDe();
     // The entry picked in "Buscar función": selected in the tree and set up
     // as a click on it does.
     void elegirFuncion(const QString& nodo);
@@ -84,6 +86,8 @@ class TfrmPrincipal : public QMainWindow {
     VentanaPapel* frmPapel = nullptr;  // these three too
     VentanaImpresoraEmulada* frmImpresora = nullptr;
     VentanaBuscarFuncion* frmBuscar = nullptr;
+    QAction* accionAcercaDe = nullptr;  // menu "Ayuda"
+    VentanaAcercaDe* frmAcercaDe = nullptr;
     // What the library answered to FiscalVE_VersionDll at start-up: the "Ver"
     // windows tell our emulator from another library by it.
     QString versionLibreria;

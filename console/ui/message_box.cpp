@@ -38,7 +38,7 @@ Respuesta mostrarCaja(QWidget* parent, const Caja& caja) {
     QMessageBox box(iconoQt(caja.icono), caja.titulo, caja.texto, QMessageBox::NoButton, parent);
     if (caja.siNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(caja.noPorDefecto ? QMessageBox::No : QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     } else {

@@ -14,7 +14,8 @@ struct Caja {
     QString titulo;
     QString texto;
     Icono icono = Icono::Advertencia;
-    bool siNo = false;  // Yes and No, Yes the default; otherwise one OK button
+    bool siNo = false;          // Yes and No, Yes the default; otherwise one OK button
+    bool noPorDefecto = false;  // with siNo: No the default, for what cannot be undone
 };
 
 Respuesta mostrarCaja(QWidget* parent, const Caja& caja);

@@ -91,14 +91,31 @@ bool almacenMovido(const Biblioteca& b) {
 
 void vuelcaPendientes(Biblioteca& b, const char* funcion, std::chrono::milliseconds espera, bool ultimaVez);
 
-// At the process's exit the journal goes into the database, so the printer's
-// memory is whole in FISCALVE32.db, and the session lines still waiting for
-// their file's lock go in (or are said lost); nothing else is torn down,
-// since other libraries' destructors may still call.
+// Forgets the store of this process: its journal first copied into the
+// database, unless that was moved aside. A store opened by another process
+// (this one's parent) is left as it is, never closed here.
+void cierraAlmacen(Biblioteca& b) {
+    if (!b.almacen) return;
+    if (b.proceso != ::getpid()) {
+        (void)b.almacen.release();
+        return;
+    }
+    if (!almacenMovido(b)) b.almacen->puntoDeControl();
+    b.almacen.reset();
+}
+
+// At the process's exit the store is closed, its journal first copied into
+// the database, so the printer's memory is whole in FISCALVE32.db, and the
+// session lines still waiting for their file's lock go in (or are said lost).
+// Closing, not only copying: SQLite removes the -wal and -shm when the last
+// connection to the printer closes, and one left open until the process is
+// gone leaves them behind for good. The rest of the library stays, since
+// other libraries' destructors may still call; such a late call opens the
+// store again.
 void alSalir() {
     Biblioteca* b = instancia.load();
     if (!b || !b->mutex.try_lock()) return;
-    if (b->almacen && b->proceso == ::getpid() && !almacenMovido(*b)) b->almacen->puntoDeControl();
+    cierraAlmacen(*b);
     try {
         vuelcaPendientes(*b, nullptr, kEsperaSesionAlSalir, true);
     } catch (...) {
@@ -139,19 +156,6 @@ int32_t sinEmulador(const std::string& puerta) {
     if (fd < 0) return -5;
     ::close(fd);
     return -6;
-}
-
-// Forgets the store of this process: its journal first copied into the
-// database, unless that was moved aside. A store opened by another process
-// (this one's parent) is left as it is, never closed here.
-void cierraAlmacen(Biblioteca& b) {
-    if (!b.almacen) return;
-    if (b.proceso != ::getpid()) {
-        (void)b.almacen.release();
-        return;
-    }
-    if (!almacenMovido(b)) b.almacen->puntoDeControl();
-    b.almacen.reset();
 }
 
 // The configuration, read at the first call and at every reload, with its

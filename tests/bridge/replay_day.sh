@@ -22,7 +22,8 @@ for entrada in AbreComprobanteDeVentaEx VendeArticulo IniciaCierreCupon EfectuaF
 done
 FISCALVE_PUENTE_SESION="$dir/puente.jsonl" "$fiscalve" ejecutar ReduccionZ --si --biblioteca "$dll" --json \
     >> "$dir/dia.jsonl" || falla "fiscalve ejecutar ReduccionZ"
-[ "$(wc -l < "$dir/dia.jsonl")" -eq 8 ] || falla "fiscalve guardó $(wc -l < "$dir/dia.jsonl") llamadas, no 8"
+# Eight entries, each after fiscalve's two start-up calls.
+[ "$(wc -l < "$dir/dia.jsonl")" -eq 24 ] || falla "fiscalve guardó $(wc -l < "$dir/dia.jsonl") llamadas, no 24"
 # The bridge's recording: the status calls fold into the lines they follow;
 # the start-up calls of each fiscalve run are there too.
 grep -q '"funcion":"FiscalVE_ReduccionZ"' "$dir/puente.jsonl" || falla "el puente no grabó la Reducción Z"

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cstdio>
 
 namespace {
 
@@ -42,15 +43,21 @@ class Impresora {
     QString programa() const { return dir_.filePath(QStringLiteral("fiscalve")); }
     QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
 
-    Resultado correr(const QStringList& argumentos) const {
+    // `locale` sets LC_ALL when not empty.
+    Resultado correr(const QStringList& argumentos, const QString& locale = {}) const {
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"CONSOLA_FISCAL_LIBRERIA", "FISCALVE32_INI", "WINDIR"}) entorno.remove(QLatin1String(v));
-        p.setProcessEnvironment(entorno);
+        preparar(p, locale);
         p.start(programa(), argumentos);
         EXPECT_TRUE(p.waitForFinished(120000)) << argumentos.join(u' ').toStdString();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    void preparar(QProcess& p, const QString& locale = {}) const {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"CONSOLA_FISCAL_LIBRERIA", "FISCALVE32_INI", "WINDIR"}) entorno.remove(QLatin1String(v));
+        if (!locale.isEmpty()) entorno.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(entorno);
     }
 
   private:
@@ -159,29 +166,31 @@ QString conRespuestaAlterada(const QString& sesion, int indice, const QString& f
 TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
     const Impresora ayer;
     const QString sesion = grabarDia(ayer);
-    ASSERT_EQ(lineas(sesion).size(), static_cast<qsizetype>(std::size(kDia)));
+    // Each run's two start-up calls, then its entry.
+    ASSERT_EQ(lineas(sesion).size(), static_cast<qsizetype>(3 * std::size(kDia)));
 
     const Impresora hoy;
     Resultado r = hoy.correr({"reproducir", sesion, "--comparar", "--junit", hoy.archivo("igual.xml")});
     EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 26 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 78 iguales, 0 distintas.\n"))) << r.salida.toStdString();
 
-    // The subtotal's answer altered in the saved session.
-    const QString alterada = conRespuestaAlterada(sesion, 4, "FiscalVE_SubTotal", "000000000999",
+    // The subtotal's answer altered in the saved session (the fifth run's entry).
+    const QString alterada = conRespuestaAlterada(sesion, 14, "FiscalVE_SubTotal", "000000000999",
                                                   hoy.archivo(QStringLiteral("alterada.jsonl")));
 
     const Impresora otroDia;
     r = otroDia.correr({"reproducir", alterada, "--comparar", "--junit", otroDia.archivo("distinta.xml")});
     EXPECT_EQ(r.estado, 1) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral("0005 FiscalVE_SubTotal(-) (línea 5 de la sesión)\n  respuestas.1\n")))
+    EXPECT_TRUE(
+        r.salida.contains(QStringLiteral("0015 FiscalVE_SubTotal(-) (línea 15 de la sesión)\n  respuestas.1\n")))
         << r.salida.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("- guardado: \"000000000999\""))) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("26 llamadas: 25 iguales, 1 distinta.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 77 iguales, 1 distinta.\n"))) << r.salida.toStdString();
 
     // The JUnit report is well-formed XML and names the differing call.
     int casos = 0;
-    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0005 FiscalVE_SubTotal(-)"});
-    EXPECT_EQ(casos, 26);
+    EXPECT_EQ(fallidosEnJUnit(otroDia.archivo("distinta.xml"), casos), QStringList{"0015 FiscalVE_SubTotal(-)"});
+    EXPECT_EQ(casos, 78);
 
     // Ignoring the field passes.
     const Impresora tercero;
@@ -235,7 +244,16 @@ TEST(Fiscalve, ExitStatusSaysAcceptedRefusedUsageOrNoLibrary) {
         {{"ejecutar", "FiscalVE_IniciaCierreCupon"}, 1, ""},  // no receipt open: refused
         {{"ejecutar", "ProgramaAlicuota", "valor=0,00"}, 1, ""},
         {{"ejecutar", "Inexistente"}, 2, "no hay una entrada «Inexistente»"},
-        {{"ejecutar", "VendeArticulo", "casasDecimales=dos"}, 2, "'dos' is not a valid integer value."},
+        // The console's own text, the slot and its parameter named.
+        {{"ejecutar", "VendeArticulo", "casasDecimales=dos"},
+         2,
+         "fiscalve: FiscalVE_VendeArticulo(+), parámetro 6 «Casas Decimales» (casasDecimales): 'dos' is not a valid "
+         "integer value.\n"},
+        {{"ejecutar", "FinalizaCierreCuponCodigoBarrasMFD", "5=", "9=x"},
+         2,
+         // The highest slot that does not convert, as the console names it.
+         "FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(+), parámetro 9 «Correción de errores» (correccionErrores): "
+         "'x' is not a valid integer value."},
         {{"ejecutar", "VendeArticulo", "10=1"}, 2, "no tiene el parámetro «10»"},
         {{"ejecutar", "VendeArticulo", "color=rojo"}, 2, "no tiene el parámetro «color»"},
         {{"ejecutar", "LecturaX", "1=2"}, 2, "no lleva parámetros"},
@@ -338,17 +356,66 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
 namespace {
 
 // One call made by `fiscalve ejecutar --json` on a printer of its own, as a
-// session line.
+// session line: the last one, after the start-up calls' lines.
 QByteArray lineaDe(const QStringList& orden) {
     const Impresora otra;
     const Resultado r = otra.correr(QStringList{QStringLiteral("ejecutar")} + orden + QStringList{"--json"});
     EXPECT_EQ(r.estado, 0) << orden.join(u' ').toStdString() << r.errores.toStdString();
-    return r.salida.toUtf8();
+    const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+    return lineas.isEmpty() ? QByteArray() : lineas.last().toUtf8() + '\n';
 }
 
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Every run is a process of its own, which the library meets for the first
+// time: it makes the console's start-up calls first, so that a refusal comes
+// with its reason in ST3; with --json they are lines of the session too, and
+// such a session replays equal on a fresh printer.
+TEST(Fiscalve, EachRunMakesTheConsolesStartUpCallsFirst) {
+    const Impresora impresora;
+    const Resultado texto = impresora.correr({"ejecutar", "EfectuaFormaPago"});
+    EXPECT_EQ(texto.estado, 1) << texto.errores.toStdString();
+    EXPECT_TRUE(texto.salida.contains("ACK: 21")) << texto.salida.toStdString();
+    EXPECT_FALSE(texto.salida.contains("ST3: 0")) << texto.salida.toStdString();
+
+    const Resultado json = impresora.correr({"ejecutar", "EfectuaFormaPago", "--json"});
+    const QStringList registros = json.salida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(registros.size(), 3) << json.salida.toStdString();
+    const auto campo = [&](int i, const char* nombre) {
+        return QJsonDocument::fromJson(registros[i].toUtf8()).object().value(QLatin1String(nombre));
+    };
+    EXPECT_EQ(campo(0, "origen").toString(), "inicio");
+    EXPECT_EQ(campo(0, "funcion").toString(), "FiscalVE_VersionDll");
+    EXPECT_EQ(campo(1, "origen").toString(), "inicio");
+    EXPECT_EQ(campo(1, "funcion").toString(), "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD");
+    EXPECT_EQ(campo(1, "argumentos").toArray().first().toObject().value("valor").toObject().value("texto"), "1");
+    EXPECT_EQ(campo(2, "funcion").toString(), "FiscalVE_EfectuaFormaPago");
+    EXPECT_NE(campo(2, "estado").toObject().value("st3").toInt(), 0);
+
+    const QString sesion = impresora.archivo(QStringLiteral("rechazo.jsonl"));
+    escribir(sesion, json.salida.toUtf8());
+    const Impresora nueva;
+    const Resultado r = nueva.correr({"reproducir", sesion, "--comparar"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("3 llamadas: 3 iguales, 0 distintas.\n"))) << r.salida.toStdString();
+}
+
+namespace {
+
+// A paper as the emulated printer writes it, in Windows-1252, with a stray
+// escape sequence that must not reach the terminal.
+const QByteArray kPapel =
+    "NOTA DE CR\xC9"
+    "DITO\n\x1B[31mROJO\nSUSTITUCI\xD3"
+    "N\n";
+
+void escribirPapel(const Impresora& impresora, const QByteArray& bytes) {
+    escribir(impresora.archivo(QStringLiteral("impresora/Papel.txt")), bytes);
 }
 
 }  // namespace
@@ -529,7 +596,10 @@ QString grabarRecibo(const Impresora& impresora, const QString& nombre = QString
     for (const QStringList& paso : kRecibo) {
         const Resultado r = impresora.correr(QStringList{QStringLiteral("ejecutar")} + paso + QStringList{"--json"});
         EXPECT_EQ(r.estado, 0) << paso.join(u' ').toStdString() << r.errores.toStdString();
-        f.write(r.salida.toUtf8());
+        // The entry's own record, its line numbers those of the receipt: the
+        // start-up calls each run makes before it are the business day's.
+        const QStringList registros = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        if (!registros.isEmpty()) f.write((registros.last() + u'\n').toUtf8());
     }
     return sesion;
 }
@@ -684,4 +754,74 @@ TEST(Fiscalve, TheSummaryNamesEachRefusalWithItsSt3Text) {
     EXPECT_EQ(o["rechazos"][0]["estado"]["st3"].toInt(), 8);
     EXPECT_EQ(o["documentos"][0]["tipo"].toString(), QStringLiteral("Comprobante fiscal"));
     EXPECT_EQ(o["masLentas"].toArray().size(), 5);
+}
+
+TEST(Fiscalve, PapelPrintsThePaperInTheTerminalsEncoding) {
+    const Impresora impresora;
+    const Resultado sinPapel = impresora.correr({"papel"});
+    EXPECT_EQ(sinPapel.estado, 1);
+    EXPECT_TRUE(sinPapel.errores.contains("no hay Papel.txt en")) << sinPapel.errores.toStdString();
+
+    escribirPapel(impresora, kPapel);
+    const struct {
+        QStringList argumentos;
+        const char* locale;
+        const char* salida;  // UTF-8
+    } casos[] = {
+        {{"papel"}, "C.UTF-8", "NOTA DE CRÉDITO\n?[31mROJO\nSUSTITUCIÓN\n"},
+        {{"papel"}, "C", "NOTA DE CR?DITO\n?[31mROJO\nSUSTITUCI?N\n"},
+        {{"papel", "-n", "1"}, "C.UTF-8", "SUSTITUCIÓN\n"},
+        {{"papel", "-n", "0"}, "C.UTF-8", ""},
+    };
+    for (const auto& c : casos) {
+        const Resultado r = impresora.correr(c.argumentos, QString::fromLatin1(c.locale));
+        EXPECT_EQ(r.estado, 0) << c.argumentos.join(u' ').toStdString() << " " << c.locale;
+        EXPECT_EQ(r.salida.toStdString(), c.salida) << c.argumentos.join(u' ').toStdString() << " " << c.locale;
+    }
+    for (const QStringList& mal : {QStringList{"papel", "-n", "x"}, QStringList{"ejecutar", "LecturaX", "-f"}})
+        EXPECT_EQ(impresora.correr(mal).estado, 2) << mal.join(u' ').toStdString();
+}
+
+// `papel -f` as `tail -f`: the last lines, then what the printer prints, a
+// replaced paper from its start, a paper gone said; every wait bounded.
+TEST(Fiscalve, PapelFollowsThePaperAsItPrints) {
+    const Impresora impresora;
+    escribirPapel(impresora, kPapel);
+    QProcess papel;
+    impresora.preparar(papel, QStringLiteral("C.UTF-8"));
+    papel.start(impresora.programa(), {"papel", "-f", "-n", "1"});
+    ASSERT_TRUE(papel.waitForStarted(30000));
+    QByteArray salida, errores;
+    // Reads what it printed until `en` holds `buscado`: thirty seconds at most.
+    const auto espera = [&](const QByteArray& buscado, const QByteArray& en) {
+        for (int i = 0; i < 300 && !en.contains(buscado); ++i) {
+            papel.waitForReadyRead(100);
+            salida += papel.readAllStandardOutput();
+            errores += papel.readAllStandardError();
+        }
+        return en.contains(buscado);
+    };
+    EXPECT_TRUE(espera("SUSTITUCIÓN\n", salida)) << salida.toStdString();
+    EXPECT_FALSE(salida.contains("ROJO"));
+
+    {
+        QFile f(impresora.archivo(QStringLiteral("impresora/Papel.txt")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("L\xCDNEA NUEVA\n");
+    }
+    EXPECT_TRUE(espera("LÍNEA NUEVA\n", salida)) << salida.toStdString();
+
+    const QString nuevo = impresora.archivo(QStringLiteral("impresora/Papel.nuevo"));
+    escribir(nuevo, "OTRO PAPEL\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(),
+                          QFile::encodeName(impresora.archivo(QStringLiteral("impresora/Papel.txt"))).constData()),
+              0);
+    EXPECT_TRUE(espera("OTRO PAPEL\n", salida)) << salida.toStdString() << errores.toStdString();
+    EXPECT_TRUE(espera("fue reemplazado", errores)) << errores.toStdString();
+
+    ASSERT_TRUE(QFile::remove(impresora.archivo(QStringLiteral("impresora/Papel.txt"))));
+    EXPECT_TRUE(espera("Papel.txt ya no está", errores)) << errores.toStdString();
+
+    papel.kill();
+    EXPECT_TRUE(papel.waitForFinished(30000));
 }

@@ -46,12 +46,24 @@ TEST_F(ConsolaTest, ConsoleAndFiscalveMakeTheSameRecordForEveryEntry) {
             out.flush();
             RegistroLlamada deFiscalve;
             if (deLaConsola.fallo == RegistroLlamada::Fallo::Conversion) {
-                // fiscalve says a refused slot as a usage error, in the console's words.
-                EXPECT_EQ(errores, QStringLiteral("fiscalve: ") + deLaConsola.error + QStringLiteral(".\n"));
+                // fiscalve says a refused slot as a usage error, in the console's words, the slot named.
+                EXPECT_TRUE(errores.startsWith(QStringLiteral("fiscalve: ") + nodo + QStringLiteral(", parámetro ")))
+                    << errores.toStdString();
+                EXPECT_TRUE(errores.endsWith(QStringLiteral(": ") + deLaConsola.error + QStringLiteral(".\n")))
+                    << errores.toStdString();
                 continue;
             }
+            // Its start-up calls are the console's, then the entry's record.
+            const QStringList lineas = salida.trimmed().split(u'\n');
+            ASSERT_EQ(lineas.size(), 3) << salida.toStdString();
             QString error;
-            const auto leido = registroDeLinea(salida.trimmed().toUtf8(), &error);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const auto inicio = registroDeLinea(lineas[static_cast<qsizetype>(i)].toUtf8(), &error);
+                ASSERT_TRUE(inicio) << error.toStdString();
+                EXPECT_TRUE(sinTiempos(*inicio) == sinTiempos(w->historial.registro(i)))
+                    << lineas[static_cast<qsizetype>(i)].toStdString();
+            }
+            const auto leido = registroDeLinea(lineas[2].toUtf8(), &error);
             ASSERT_TRUE(leido) << nodo.toStdString() << ": " << error.toStdString() << errores.toStdString();
             EXPECT_TRUE(sinTiempos(*leido) == sinTiempos(deLaConsola))
                 << nodo.toStdString() << "\n"

@@ -191,11 +191,27 @@ TEST_F(ImpresoraEmuladaTest, LaIdentidadSoloCambiaAntesDeLaPrimeraLlamada) {
     escribirArchivo(impresora + "FISCALVE32.db", "");
     v->refrescar();
     EXPECT_FALSE(serie->isReadOnly());
+    const QColor editable = serie->palette().color(QPalette::Base);
+    const QString ayuda = serie->toolTip();
     escribirArchivo(impresora + "FISCALVE32.db", "SQLite format 3");
     v->refrescar();
     EXPECT_TRUE(serie->isReadOnly());
     EXPECT_FALSE(v->btnGrabarIdentidad->isEnabled());
     EXPECT_TRUE(v->lblIdentidad->text().contains(QStringLiteral("ya existe"))) << v->lblIdentidad->text().toStdString();
+    // Locked, the fields look it: the window's shade, the reason in the hint.
+    for (const char* clave : {"NumeroSerie", "Cliche1"}) {
+        QLineEdit* campo = v->campoIdentidad(clave);
+        EXPECT_TRUE(campo->isReadOnly()) << clave;
+        EXPECT_EQ(campo->palette().color(QPalette::Base), v->palette().color(QPalette::Window)) << clave;
+        EXPECT_TRUE(campo->toolTip().contains(QStringLiteral("Fija: esta impresora ya existe"))) << clave;
+    }
+    EXPECT_NE(v->palette().color(QPalette::Window), editable);
+    // A new printer's identity is editable again, and looks it.
+    std::filesystem::remove(impresora + "FISCALVE32.db");
+    v->refrescar();
+    EXPECT_FALSE(serie->isReadOnly());
+    EXPECT_EQ(serie->palette().color(QPalette::Base), editable);
+    EXPECT_EQ(serie->toolTip(), ayuda);
 }
 
 TEST_F(ImpresoraEmuladaTest, NuevaImpresoraGuardaAparteTrasPreguntar) {

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "console/core/function_search.h"
@@ -111,6 +112,22 @@ TEST_F(BuscarFuncionTest, ElTecladoLlegaYEjecuta) {
     QTest::keyClick(b->txtBuscar, Qt::Key_Escape);
     EXPECT_FALSE(b->isVisible());
     EXPECT_EQ(w->treeView->currentItem()->text(0), "FiscalVE_EfectuaRecibimientoNoFiscalMFD(+)");
+}
+
+// The category is read whole, on the window as it first opens: no column cut.
+TEST_F(BuscarFuncionTest, LaCategoriaSeLeeEntera) {
+    VentanaBuscarFuncion* b = buscar(QString());
+    ASSERT_NE(b, nullptr);
+    QTreeWidget* lista = b->lstFunciones;
+    ASSERT_EQ(lista->topLevelItemCount(), static_cast<int>(entradasBuscables().size()));
+    const int margen = 2 * lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lista->topLevelItem(i);
+        for (int columna : {0, 1})
+            EXPECT_GE(lista->columnWidth(columna), lista->fontMetrics().horizontalAdvance(item->text(columna)) + margen)
+                << item->text(columna).toStdString();
+    }
+    EXPECT_LE(lista->columnWidth(0) + lista->columnWidth(1), lista->viewport()->width());
 }
 
 TEST_F(BuscarFuncionTest, LosMenusDeVerTienenSusAtajosYRecuerdanElLugar) {

@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <thread>
@@ -129,6 +131,61 @@ TEST_F(HistorialTest, SavedSessionIsValidJsonLinesAndLimpiarStartsAnew) {
     QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_TRUE(cajas[0].texto.startsWith("No se pudo escribir")) << cajas[0].texto.toStdString();
+}
+
+// "Limpiar" cannot be undone: it asks first, No the default, and a No keeps
+// every call.
+TEST_F(HistorialTest, LimpiarAsksFirstAndNoKeepsEveryCall) {
+    VentanaHistorial* h = abrirHistorial();
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    const int filas = h->tabla->model()->rowCount();
+    ASSERT_EQ(filas, 3);  // the start-up calls and the reading
+    cajas.clear();
+    respuestas = {Respuesta::No};
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_TRUE(cajas[0].siNo);
+    EXPECT_TRUE(cajas[0].noPorDefecto);
+    EXPECT_EQ(cajas[0].icono, Icono::Pregunta);
+    EXPECT_TRUE(cajas[0].texto.contains("las 3 llamadas")) << cajas[0].texto.toStdString();
+    EXPECT_EQ(h->tabla->model()->rowCount(), filas);
+
+    respuestas = {Respuesta::Si};
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_EQ(h->tabla->model()->rowCount(), 0);
+    // Nothing left to lose: nothing asked.
+    cajas.clear();
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_TRUE(cajas.empty());
+}
+
+// The save says in the window where the session went and how many records
+// it holds; the next save starts in that folder, the first in the user's
+// documents.
+TEST_F(HistorialTest, TheSaveSaysWhereAndHowManyAndTheNextStartsThere) {
+    QSettings(archivoLugares(), QSettings::IniFormat).remove(QStringLiteral("historial"));
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(carpetaSesiones(), QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
+
+    VentanaHistorial* h = abrirHistorial();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("dia.jsonl");
+    h->pedirRuta = [&](QWidget*) { return ruta; };
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "Sesión guardada en " + ruta + ": 2 registros.");
+    EXPECT_EQ(carpetaSesiones(), dir.path());
+
+    QTest::mouseClick(h->btnLimpiar, Qt::LeftButton);
+    EXPECT_TRUE(h->lblGuardado->text().isEmpty());
+    clicYEjecutar("FiscalVE_LecturaX(-)");
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "Sesión guardada en " + ruta + ": 1 registro.");
+
+    h->pedirRuta = [&](QWidget*) { return dir.filePath("no/hay/tal/sesion.jsonl"); };
+    QTest::mouseClick(h->btnGuardar, Qt::LeftButton);
+    EXPECT_EQ(h->lblGuardado->text(), "La sesión no se guardó.");
+    EXPECT_EQ(carpetaSesiones(), dir.path());
+    QSettings(archivoLugares(), QSettings::IniFormat).remove(QStringLiteral("historial"));
 }
 
 TEST_F(HistorialTest, TheDialogsWritesAndItsReloadAreRecords) {

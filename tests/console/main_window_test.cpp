@@ -2,16 +2,28 @@
 #include "console/ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
+#include <memory>
 
+#include "console/core/emulator_settings.h"
+#include "console/ui/about_window.h"
 #include "console/ui/colores.h"
+#include "console/ui/translations.h"
 #include "tests/console/console_fixture.h"
+#include "tests/console/ver_fixture.h"
 
 TEST_F(ConsolaTest, WindowOpensWithTheDesignedLayout) {
     EXPECT_EQ(w->centralWidget()->size(), QSize(1017, 653));
@@ -65,6 +77,95 @@ TEST_F(ConsolaTest, ArchivoMenuHoldsConfigurationAndSalir) {
     EXPECT_EQ(menu->actions()[2]->text(), "Salir");
     w->Salir1->trigger();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ConsolaTest, SalirKeepsItsTextAndQuitsWithCtrlQ) {
+    EXPECT_EQ(w->Salir1->text(), "Salir");
+    EXPECT_EQ(w->Salir1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    w->activateWindow();
+    QTest::keySequence(w.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The status bar's third panel keeps its 300 pixels, so a long entry's name
+// is cut there; its hint holds the whole line.
+TEST_F(ConsolaTest, TheThirdPanelsHintHoldsTheWholeSelection) {
+    const QString largo = QStringLiteral("FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(+)");
+    clicYEjecutar(largo);
+    QLabel* panel = w->stsBarPanel[2];
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_EQ(lineaEstado(), " Última función seleccionada: " + largo);
+    EXPECT_GT(panel->fontMetrics().horizontalAdvance(lineaEstado()), panel->contentsRect().width());
+    EXPECT_EQ(panel->toolTip(), "Última función seleccionada: " + largo);
+}
+
+// A menu "Ayuda" after "Ver", whose about box holds what a support request
+// needs, each fact in a field that can be copied, and all of them at once.
+class AcercaDeTest : public VerTest {};
+
+TEST_F(AcercaDeTest, AyudaFollowsVerAndItsAboutBoxHoldsWhatSupportNeeds) {
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions())
+        if (a->isVisible()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Archivo", "&Ver", "Ay&uda"}));
+    EXPECT_EQ(w->accionAcercaDe->text(), "&Acerca de consola-fiscal");
+    w->accionAcercaDe->trigger();
+    auto* acerca = w->findChild<VentanaAcercaDe*>("frmAcercaDe");
+    ASSERT_NE(acerca, nullptr);
+    EXPECT_TRUE(acerca->isVisible());
+    EXPECT_EQ(acerca->windowTitle(), "Acerca de consola-fiscal");
+    const struct {
+        const char* titulo;
+        QString valor;
+    } datos[] = {
+        {"Versión de consola-fiscal", QStringLiteral(CONSOLA_VERSION)},
+        {"Licencia", QStringLiteral("MIT")},
+        {"Librería", QFileInfo(QStringLiteral(RECORDING_LIB)).absoluteFilePath()},
+        {"VersionDll", QString::fromLatin1(kVersionEmulador)},
+        {"FISCALVE32.ini", QDir::cleanPath(QString::fromStdString(ini))},
+        {"Directorio de la impresora", QDir::cleanPath(QString::fromStdString(impresora))},
+    };
+    for (const auto& d : datos) {
+        QLineEdit* campo = acerca->campo(QString::fromUtf8(d.titulo));
+        ASSERT_NE(campo, nullptr) << d.titulo;
+        // Paths compared as paths: the fixture's may hold a doubled or a trailing '/'.
+        EXPECT_EQ(d.valor.startsWith(u'/') ? QDir::cleanPath(campo->text()) : campo->text(), d.valor) << d.titulo;
+        EXPECT_TRUE(campo->isReadOnly()) << d.titulo;
+        campo->selectAll();
+        campo->copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), campo->text()) << d.titulo;
+    }
+    QTest::mouseClick(acerca->btnCopiar, Qt::LeftButton);
+    const QString todo = QApplication::clipboard()->text();
+    EXPECT_TRUE(todo.startsWith("Versión de consola-fiscal: " CONSOLA_VERSION "\nLicencia: MIT\n"))
+        << todo.toStdString();
+    EXPECT_TRUE(todo.contains("\nLibrería: " + QFileInfo(QStringLiteral(RECORDING_LIB)).absoluteFilePath() + "\n"));
+}
+
+// Qt's own texts (the file dialog of "Guardar sesión…", the edits' context
+// menus, the standard buttons) in Spanish, from Debian's translations.
+TEST(Traducciones, QtsOwnDialogsAndMenusSpeakSpanish) {
+    QTranslator* traductor = instalarTraducciones();
+    ASSERT_NE(traductor, nullptr) << "qtbase_es in "
+                                  << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    {
+        QFileDialog dialogo(nullptr, QStringLiteral("Guardar sesión"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        auto* nombre = dialogo.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_EQ(nombre->text(), "&Nombre de fichero:");
+        auto* botones = dialogo.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(botones, nullptr);
+        EXPECT_EQ(botones->button(QDialogButtonBox::Save)->text(), "&Guardar");
+        QLineEdit edicion;
+        std::unique_ptr<QMenu> menu(edicion.createStandardContextMenu());
+        QStringList acciones;
+        for (QAction* a : menu->actions()) acciones << a->text().section(u'\t', 0, 0);
+        EXPECT_TRUE(acciones.contains("&Pegar")) << acciones.join(u'|').toStdString();
+    }
+    QCoreApplication::removeTranslator(traductor);
+    delete traductor;
 }
 
 TEST(Binding, NamesTheFirstMissingFunctionOrTheFile) {

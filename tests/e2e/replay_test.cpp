@@ -194,13 +194,23 @@ struct ImpresoraGrabando {
     }
 };
 
-// Whether the calls that `grabada` recorded compare equal to `original`.
-void mismasLlamadas(const QString& original, const std::string& grabada) {
+// Whether the calls that `grabada` recorded compare equal to `original`;
+// `sinArranque` leaves out of `grabada` the extended status switched on,
+// which each `fiscalve ejecutar` does before its entry as the console does
+// at its start (the emulator's recording leaves out the version).
+void mismasLlamadas(const QString& original, const std::string& grabada, bool sinArranque = false) {
     QString error;
     const auto a = leerSesion(original, {true}, &error);
     ASSERT_TRUE(a) << error.toStdString();
-    const auto b = leerSesion(QString::fromStdString(grabada), {true}, &error);
+    auto b = leerSesion(QString::fromStdString(grabada), {true}, &error);
     ASSERT_TRUE(b) << error.toStdString();
+    if (sinArranque) {
+        const auto antes = b->lineas.size();
+        std::erase_if(b->lineas, [](const LineaSesion& l) {
+            return l.registro.funcion == "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD";
+        });
+        EXPECT_EQ(antes - b->lineas.size(), a->lineas.size()) << "one start-up call per run";
+    }
     const ComparacionSesiones c = compararSesiones(*a, *b);
     EXPECT_TRUE(c.igual()) << resumenComparacion(c, *a, "original", *b, "grabada").toStdString();
     for (const auto& p : c.pares)
@@ -265,5 +275,5 @@ TEST_F(ReproduccionVentana, AReceiptCopiedAsCAndAsFiscalveSellsTheSameReceipt) {
     sh.start(QStringLiteral("sh"), {"-e", "-c", lineas});
     ASSERT_TRUE(sh.waitForFinished(120000));
     ASSERT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString() << lineas.toStdString();
-    mismasLlamadas(recibo, enShell.sesion());
+    mismasLlamadas(recibo, enShell.sesion(), true);
 }

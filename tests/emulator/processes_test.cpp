@@ -215,5 +215,24 @@ TEST_F(EmuladorProcesos, OtroProcesoVeElInterruptorEnSuProximaLlamada) {
     EXPECT_EQ(puntoDeVenta.fin(), 0) << "see the helper's line above";
 }
 
+// The journal and the shared memory beside FISCALVE32.db live as long as a
+// process has the printer open: the last one to close it, by a reload or by
+// ending normally, leaves FISCALVE32.db alone, with every command in it.
+TEST_F(EmuladorProcesos, ElUltimoEnCerrarLaImpresoraQuitaSuDiarioYSuMemoriaCompartida) {
+    const auto quedan = [&] {
+        return std::filesystem::exists(archivo("FISCALVE32.db-wal")) ||
+               std::filesystem::exists(archivo("FISCALVE32.db-shm"));
+    };
+    ASSERT_TRUE(recibo());
+    ASSERT_EQ(espera(lanza("1")), 0);
+    EXPECT_TRUE(quedan()) << "this process still has the printer open";
+    ASSERT_EQ(FiscalVE_ReloadINIFile(), 1);
+    EXPECT_FALSE(quedan()) << "the reload closed the last connection";
+
+    ASSERT_EQ(espera(lanza("1")), 0);
+    EXPECT_FALSE(quedan()) << "the helper, alone with the printer, ended normally";
+    EXPECT_EQ(valorSql("SELECT count(*) FROM documento WHERE tipo = 'factura' AND cerrado != ''"), "3");
+}
+
 }  // namespace
 }  // namespace prueba

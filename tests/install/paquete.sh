@@ -44,7 +44,8 @@ contenido)
     done
     # From dpkg-shlibdeps, and what no binary links.
     depende=$(campo "$runtime" Depends)
-    for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-liberation xdg-utils; do
+    for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-liberation qt6-translations-l10n \
+        xdg-utils; do
         [[ ", $depende," == *", $d "* || ", $depende," == *", $d,"* ]] || falla "consola-fiscal no depende de $d: $depende"
     done
     [ "$(campo "$dev" Depends)" = "consola-fiscal (= $VERSION)" ] || falla "consola-fiscal-dev: $(campo "$dev" Depends)"
