@@ -209,7 +209,7 @@ void Historial::agregar(const RegistroLlamada& r) {
 
 void Historial::agregarUno(const RegistroLlamada& r) {
     const int fila = static_cast<int>(total_);
-    beginInsertRows({}, fila, fila);
+    if (!diferir_) beginInsertRows({}, fila, fila);
     if (spool_) {
         inicios_.push_back(spool_->fin());
         QByteArray linea = lineaDeSesion(r);
@@ -226,12 +226,24 @@ void Historial::agregarUno(const RegistroLlamada& r) {
     recientes_.push_back(r);
     if (recientes_.size() > enMemoria_) recientes_.pop_front();
     ++total_;
+    if (!diferir_) {
+        anunciadas_ = total_;
+        endInsertRows();
+    }
+}
+
+void Historial::anunciarFilas() {
+    diferir_ = false;
+    if (anunciadas_ == total_) return;
+    beginInsertRows({}, static_cast<int>(anunciadas_), static_cast<int>(total_) - 1);
+    anunciadas_ = total_;
     endInsertRows();
 }
 
 void Historial::limpiar() {
     beginResetModel();
     total_ = 0;
+    anunciadas_ = 0;
     recientes_.clear();
     todos_.clear();
     cache_.clear();
@@ -286,7 +298,7 @@ void Historial::marcar(std::size_t i, MarcaReproduccion m) {
     marcas_[i] = std::move(m);
     if (primera) {
         endInsertColumns();
-    } else {
+    } else if (i < anunciadas_) {  // a row still to be announced is drawn whole when it is
         const QModelIndex celda = index(static_cast<int>(i), columna);
         emit dataChanged(celda, celda, {Qt::DisplayRole});
     }
@@ -318,7 +330,7 @@ QString Historial::textoMarca(std::size_t fila) const {
 }
 
 int Historial::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(total_);
+    return parent.isValid() ? 0 : static_cast<int>(anunciadas_);
 }
 
 int Historial::columnCount(const QModelIndex& parent) const {
@@ -326,7 +338,7 @@ int Historial::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant Historial::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= total_) return {};
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= anunciadas_) return {};
     if (role == Qt::DisplayRole) {
         // A view asks for every cell of a row in turn, at every repaint.
         const auto fila = static_cast<std::size_t>(index.row());

@@ -51,6 +51,14 @@ class Historial : public QAbstractTableModel {
     void marcar(std::size_t i, MarcaReproduccion marca);
     const MarcaReproduccion* marca(std::size_t i) const;
 
+    // A replay adds hundreds of records between two turns of the event loop:
+    // told to the views one by one, each would lay the table out again.
+    // Between diferirFilas() and anunciarFilas() the records are kept as
+    // ever (cuantos() and registro() see them) but the views learn of them
+    // at once, as one block, at anunciarFilas().
+    void diferirFilas() { diferir_ = true; }
+    void anunciarFilas();
+
     std::size_t cuantos() const { return total_; }
     // Record i (0 is the oldest since the start or the last Limpiar).
     RegistroLlamada registro(std::size_t i) const;
@@ -77,6 +85,8 @@ class Historial : public QAbstractTableModel {
 
     std::size_t enMemoria_;
     std::size_t total_ = 0;
+    std::size_t anunciadas_ = 0;  // the rows the views know of
+    bool diferir_ = false;
     std::deque<RegistroLlamada> recientes_;  // the last enMemoria_ records
     std::unique_ptr<Spool> spool_;           // null when none could be made
     std::vector<qint64> inicios_;            // where each record's line starts in the spool

@@ -119,8 +119,10 @@ void ReproduccionEnVentana::paso() {
     if (!reproduccion_) return;
     QElapsedTimer rebanada;
     rebanada.start();
+    historial_.diferirFilas();
     do {
         if (cancelada_ || reproduccion_->terminada()) {
+            historial_.anunciarFilas();
             terminar();
             return;
         }
@@ -131,6 +133,7 @@ void ReproduccionEnVentana::paso() {
         if (r.veredicto != Veredicto::Igual && filaPrimeraDiferencia_ < 0)
             filaPrimeraDiferencia_ = static_cast<int>(fila);
     } while (rebanada.elapsed() < rebanadaMs);
+    historial_.anunciarFilas();
     emit avanzo(reproduccion_->hechas(), reproduccion_->total());
 }
 

@@ -1,9 +1,12 @@
 // A saved session replayed in the history window, call by call, on the
 // library the console is bound to. The calls stay on the window's thread,
 // one at a time as the console's own calls are, but the replay goes back to
-// the event loop between them: a step makes calls for a few milliseconds at
-// most (one when a call takes longer), so the windows repaint, the history
-// scrolls, and Cancel stops the replay between two calls. While it runs, the
+// the event loop between steps: a step makes calls for rebanadaMs at most
+// (one when a call takes longer), then the history learns of its rows as
+// one block, the windows repaint, and Cancel stops the replay between two
+// calls. A repaint of the table costs what dozens of quick calls do, so
+// steps much shorter than a frame would make the replay slow and the
+// windows no livelier (docs/benchmarks.md). While it runs, the
 // input of every window but the history's is dropped: a press of Ejecutar,
 // or a switch thrown in "Impresora emulada", would slip a call of its own
 // into the day being replayed.
@@ -44,8 +47,8 @@ class ReproduccionEnVentana : public QObject {
     std::size_t total() const;
 
     // The longest a step may keep the event loop waiting when calls are
-    // quick; the benchmark sets it to 0 to measure one call per turn.
-    int rebanadaMs = 8;
+    // quick; a test sets it to 0 to stop after a given call.
+    int rebanadaMs = 50;
 
   signals:
     void avanzo(std::size_t hechas, std::size_t total);

@@ -179,6 +179,7 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const 
         connect(reproduccion, &ReproduccionEnVentana::avanzo, this, [this](std::size_t hechas, std::size_t total) {
             barraReproduccion->setMaximum(static_cast<int>(total));
             barraReproduccion->setValue(static_cast<int>(hechas));
+            if (alFinal_ && isVisible()) tabla->scrollToBottom();
         });
         connect(reproduccion, &ReproduccionEnVentana::terminada, this,
                 [this](const QString& resumen, int fila) { alTerminar(resumen, fila); });
@@ -206,6 +207,9 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const 
     connect(tabla->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int v) { alFinal_ = v == tabla->verticalScrollBar()->maximum(); });
     connect(historial_, &QAbstractItemModel::rowsInserted, this, [this] {
+        // A replay adds rows by the hundred between two turns of the event
+        // loop: it follows them once a step, not once a row.
+        if (reproduccion != nullptr && reproduccion->enCurso()) return;
         if (alFinal_ && isVisible()) tabla->scrollToBottom();
     });
     recordarLugar(this, QStringLiteral("historial"));
