@@ -248,9 +248,11 @@ TEST_F(ReproduccionVentana, AReceiptCopiedAsCAndAsFiscalveSellsTheSameReceipt) {
         "#include <stdint.h>\n#include <string.h>\n\n#include \"library/FiscalVE32.h\"\n\nint main(void) {\n" +
             c.toStdString() + "    return 0;\n}\n");
     QProcess cc;
-    cc.start(QStringLiteral(C_COMPILER),
-             {"-Wall", "-Werror", "-I" SOURCE_DIR, QString::fromStdString(programa.ruta() + "venta.c"), "-o",
-              QString::fromStdString(programa.ruta() + "venta"), EMULATOR_LIB, "-Wl,-rpath," EMULATOR_DIR});
+    cc.start(
+        QStringLiteral(C_COMPILER),
+        QString::fromLatin1(C_FLAGS).split(u' ', Qt::SkipEmptyParts) +
+            QStringList{"-Wall", "-Werror", "-I" SOURCE_DIR, QString::fromStdString(programa.ruta() + "venta.c"), "-o",
+                        QString::fromStdString(programa.ruta() + "venta"), EMULATOR_LIB, "-Wl,-rpath," EMULATOR_DIR});
     ASSERT_TRUE(cc.waitForFinished(120000));
     ASSERT_EQ(cc.exitCode(), 0) << cc.readAllStandardError().toStdString() << c.toStdString();
     const ImpresoraGrabando enC;
