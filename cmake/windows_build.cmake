@@ -10,6 +10,11 @@ else()
   set(CONSOLA_WINDOWS_ANCHO 64)
 endif()
 
+# The emulated printer as FiscalVE32.dll, and the Windows programs that test
+# and time it.
+include(${CMAKE_SOURCE_DIR}/cmake/fiscalve32_dll.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/windows/windows_programs.cmake)
+
 # The bridge's Windows half, and the stand-ins for the printer's Windows
 # library that its tests drive.
 add_subdirectory(bridge/windows)

@@ -1,13 +1,11 @@
 #include "common/atomic_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#include "common/system/system.h"
 
 namespace atomic_file {
 namespace {
@@ -22,7 +20,7 @@ bool onlyDigits(std::string_view text) {
 }
 
 std::string directoryOf(const std::string& path) {
-    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const std::string parent = sys::utf8(sys::fsPath(path).parent_path());
     return parent.empty() ? "." : parent;
 }
 
@@ -30,7 +28,7 @@ std::string directoryOf(const std::string& path) {
 
 std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> sequence{0};
-    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(sequence.fetch_add(1));
+    return path + ".tmp." + std::to_string(sys::processId()) + "." + std::to_string(sequence.fetch_add(1));
 }
 
 pid_t writerOfTemporary(std::string_view name) {
@@ -51,7 +49,7 @@ pid_t writerOfTemporary(std::string_view name) {
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const int64_t n = sys::write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(n));
@@ -60,14 +58,13 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 bool syncPath(const std::string& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return fd.valid() && ::fsync(fd.get()) == 0;
+    return sys::syncPath(path);
 }
 
 Writer::Writer(std::string destination, Durability durability, mode_t mode)
     : destination_(std::move(destination)), durability_(durability) {
     temporary_ = temporaryName(destination_);
-    fd_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    fd_ = UniqueFd(sys::open(temporary_, sys::kWrite | sys::kCreate | sys::kExclusive, mode));
     if (!fd_.valid()) fail(Failure::Create);
 }
 
@@ -95,14 +92,14 @@ void Writer::flush() {
 bool Writer::commit(const std::function<void(const std::string&)>& beforeRename) {
     if (!fd_.valid()) return false;
     flush();
-    if (failure_ == Failure::None && durability_ == Durability::Synced && ::fsync(fd_.get()) != 0) fail(Failure::Write);
+    if (failure_ == Failure::None && durability_ == Durability::Synced && !sys::sync(fd_.get())) fail(Failure::Write);
     if (!fd_.close()) fail(Failure::Write);
     if (failure_ == Failure::None) {
         if (beforeRename) beforeRename(temporary_);
-        if (std::rename(temporary_.c_str(), destination_.c_str()) != 0) fail(Failure::Rename);
+        if (!sys::rename(temporary_, destination_)) fail(Failure::Rename);
     }
     if (failure_ != Failure::None) {
-        ::unlink(temporary_.c_str());
+        sys::remove(temporary_);
         return false;
     }
     if (durability_ == Durability::Synced) syncPath(directoryOf(destination_));
@@ -112,7 +109,7 @@ bool Writer::commit(const std::function<void(const std::string&)>& beforeRename)
 void Writer::discard() noexcept {
     if (!fd_.valid()) return;
     fd_.close();
-    ::unlink(temporary_.c_str());
+    sys::remove(temporary_);
 }
 
 bool replace(const std::string& path, std::string_view content, Durability durability) {

@@ -149,7 +149,7 @@ Texto decodificar(std::string_view bytes) {
         t.marca = true;
         bytes.remove_prefix(2);
         t.texto = desdeUtf16(bytes, grande);
-        if (bytes.size() % 2) t.resto = bytes.substr(bytes.size() - 1);
+        if (bytes.size() % 2) t.resto.assign(1, bytes.back());
     } else if (bytes.starts_with(kMarcaUtf8)) {
         t.codificacion = Codificacion::Utf8;
         t.marca = true;

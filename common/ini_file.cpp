@@ -1,15 +1,8 @@
 #include "common/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,6 +12,7 @@
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/ini_codificacion.h"
+#include "common/system/system.h"
 #include "common/test_hooks.h"
 #include "common/unique_fd.h"
 
@@ -179,7 +173,9 @@ std::string editar(const std::string& contenido, std::string_view seccion, std::
             if (lineas.back().fin.empty()) lineas.back().fin = fin;
             if (!recortar(lineas.back().texto).empty()) lineas.push_back({"", fin});
         }
-        lineas.push_back({"[" + std::string(seccion) + "]", fin});
+        std::string cabecera(1, '[');
+        cabecera.append(seccion).push_back(']');
+        lineas.push_back({std::move(cabecera), fin});
         lineas.push_back({nuevaClave, fin});
     }
     std::string resultado;
@@ -193,14 +189,14 @@ std::string editar(const std::string& contenido, std::string_view seccion, std::
 // opened) is refused before it is opened, and again after, should it have
 // been swapped in between.
 UniqueFd abrirRegular(const std::string& ruta, int modo) {
-    struct stat st {};
-    if (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    sys::Info st;
+    if (sys::status(ruta, st) && !st.regular()) {
         errno = EINVAL;
         return UniqueFd();
     }
-    UniqueFd fd(::open(ruta.c_str(), modo | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(sys::open(ruta, modo | sys::kNoBlock));
     if (!fd.valid()) return fd;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!sys::status(fd.get(), st) || !st.regular()) {
         errno = EINVAL;
         return UniqueFd();
     }
@@ -209,17 +205,17 @@ UniqueFd abrirRegular(const std::string& ruta, int modo) {
 
 enum class Lectura { Leido, NoExiste, NoEsArchivo, Ilegible, Fallo };
 
-Lectura leerArchivo(const std::string& ruta, std::string& contenido, struct stat* info) {
-    if (::stat(ruta.c_str(), info) != 0) return errno == ENOENT ? Lectura::NoExiste : Lectura::Fallo;
-    if (!S_ISREG(info->st_mode)) return Lectura::NoEsArchivo;
-    const UniqueFd fd = abrirRegular(ruta, O_RDONLY);
+Lectura leerArchivo(const std::string& ruta, std::string& contenido, sys::Info* info) {
+    if (!sys::status(ruta, *info)) return errno == ENOENT ? Lectura::NoExiste : Lectura::Fallo;
+    if (!info->regular()) return Lectura::NoEsArchivo;
+    const UniqueFd fd = abrirRegular(ruta, sys::kRead);
     if (!fd.valid())
         return errno == ENOENT ? Lectura::NoExiste : errno == EINVAL ? Lectura::NoEsArchivo : Lectura::Ilegible;
-    ::fstat(fd.get(), info);
+    sys::status(fd.get(), *info);
     contenido.clear();
     char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const int64_t n = sys::read(fd.get(), buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -232,44 +228,34 @@ Lectura leerArchivo(const std::string& ruta, std::string& contenido, struct stat
 
 std::string rutaCompleta(const std::string& ruta) {
     std::error_code ec;
-    const std::filesystem::path absoluta = std::filesystem::absolute(ruta, ec);
-    return ec ? ruta : absoluta.lexically_normal().string();
+    const std::filesystem::path absoluta = std::filesystem::absolute(sys::fsPath(ruta), ec);
+    return ec ? ruta : sys::utf8(absoluta.lexically_normal());
 }
 
 // The file a path stands for: through symbolic links, the file they name,
 // also when that does not exist yet, so that a write never replaces a link
 // with a file of its own.
 std::string resolverDestino(const std::string& completa) {
-    if (char* real = ::realpath(completa.c_str(), nullptr)) {
-        std::string destino = real;
-        std::free(real);
-        return destino;
-    }
-    std::filesystem::path actual = completa;
+    if (std::optional<std::string> real = sys::realPath(completa)) return *real;
+    std::filesystem::path actual = sys::fsPath(completa);
     for (int salto = 0; salto < 40; ++salto) {
-        struct stat st {};
-        if (::lstat(actual.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string objetivo(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(actual.c_str(), objetivo.data(), objetivo.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= objetivo.size()) break;
-        objetivo.resize(static_cast<std::size_t>(n));
-        actual = std::filesystem::path(objetivo).is_absolute() ? std::filesystem::path(objetivo)
-                                                               : actual.parent_path() / objetivo;
+        sys::Info st;
+        if (!sys::linkStatus(sys::utf8(actual), st) || !st.link()) break;
+        const std::optional<std::string> objetivo = sys::readLink(sys::utf8(actual));
+        if (!objetivo) break;
+        const std::filesystem::path destino = sys::fsPath(*objetivo);
+        actual = destino.is_absolute() ? destino : actual.parent_path() / destino;
     }
     // The last name does not exist; its directory may yet be reached through
     // links of its own.
-    if (char* real = ::realpath(actual.parent_path().c_str(), nullptr)) {
-        actual = std::filesystem::path(real) / actual.filename();
-        std::free(real);
-    }
-    return actual.string();
+    if (std::optional<std::string> real = sys::realPath(sys::utf8(actual.parent_path())))
+        actual = sys::fsPath(*real) / actual.filename();
+    return sys::utf8(actual);
 }
 
 bool mismoArchivo(int fd, const std::string& ruta) {
-    struct stat abierto {
-    }, actual{};
-    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.c_str(), &actual) == 0 && abierto.st_dev == actual.st_dev &&
-           abierto.st_ino == actual.st_ino;
+    sys::Info abierto, actual;
+    return sys::status(fd, abierto) && sys::status(ruta, actual) && abierto.sameFile(actual);
 }
 
 // The advisory lock of one configuration file, held for the life of the
@@ -287,7 +273,7 @@ class Candado {
             fd_ = abrir(destino, exclusivo, sobreElArchivo);
             // Neither a lock file nor the file: there is nothing to keep apart.
             if (!fd_.valid()) return;
-            if (!esperar(exclusivo ? LOCK_EX : LOCK_SH, limite)) {
+            if (!esperar(exclusivo, limite)) {
                 tomado_ = false;
                 return;
             }
@@ -305,28 +291,28 @@ class Candado {
     static UniqueFd abrir(const std::string& destino, bool exclusivo, bool& sobreElArchivo) {
         const std::string ruta = destino + ".lock";
         UniqueFd fd;
-        if (exclusivo) fd = abrirCandado(ruta, O_RDWR | O_CREAT);
-        if (!fd.valid()) fd = abrirCandado(ruta, O_RDONLY);
+        if (exclusivo) fd = abrirCandado(ruta, sys::kReadWrite | sys::kCreate);
+        if (!fd.valid()) fd = abrirCandado(ruta, sys::kRead);
         if (fd.valid()) return fd;
         sobreElArchivo = true;
-        return abrirRegular(destino, O_RDONLY);
+        return abrirRegular(destino, sys::kRead);
     }
 
     // Never through a link, so that a link planted under this name cannot
     // make a writer create a file elsewhere.
     static UniqueFd abrirCandado(const std::string& ruta, int modo) {
-        UniqueFd fd(::open(ruta.c_str(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-        struct stat st {};
-        if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) return UniqueFd();
+        UniqueFd fd(sys::open(ruta, modo | sys::kNoFollow | sys::kNoBlock, 0666));
+        sys::Info st;
+        if (fd.valid() && (!sys::status(fd.get(), st) || !st.regular())) return UniqueFd();
         return fd;
     }
 
-    bool esperar(int modo, std::chrono::steady_clock::time_point limite) const {
+    bool esperar(bool exclusivo, std::chrono::steady_clock::time_point limite) const {
         auto pausa = 1ms;
         for (;;) {
-            if (::flock(fd_.get(), modo | LOCK_NB) == 0) return true;
+            const sys::Lock candado = sys::tryLock(fd_.get(), exclusivo);
             // A file system without locks: go on as before there were any.
-            if (errno != EWOULDBLOCK && errno != EINTR) return true;
+            if (candado != sys::Lock::Busy) return true;
             if (std::chrono::steady_clock::now() >= limite) return false;
             std::this_thread::sleep_for(pausa);
             pausa = std::min(pausa * 2, 16ms);
@@ -349,15 +335,12 @@ enum class Reemplazo { Hecho, DirectorioRechaza, Fallo };
 // created with mode 0666 so that the umask decides its permissions as for
 // any other file; a replaced one keeps its own, and its owner when an
 // administrator edits a user's file.
-Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& nuevo, const struct stat* anterior) {
+Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& nuevo, const sys::Info* anterior) {
     using atomic_file::Writer;
     Writer escritor(destino, atomic_file::Durability::Synced, 0666);
     if (!escritor.isOpen())
         return directorioRechaza(escritor.error()) ? Reemplazo::DirectorioRechaza : Reemplazo::Fallo;
-    if (anterior) {
-        if (::fchmod(escritor.fd(), anterior->st_mode & 07777) != 0) return Reemplazo::Fallo;
-        if (::fchown(escritor.fd(), anterior->st_uid, anterior->st_gid) != 0) errno = 0;  // allowed to fail
-    }
+    if (anterior && !sys::keepOwnership(escritor.fd(), *anterior)) return Reemplazo::Fallo;
     escritor.write(nuevo);
     if (escritor.commit(ganchoAntesDeRenombrar())) return Reemplazo::Hecho;
     return escritor.failure() == Writer::Failure::Rename && directorioRechaza(escritor.error())
@@ -368,10 +351,10 @@ Reemplazo reemplazarAtomicamente(const std::string& destino, const std::string& 
 // Not atomic: a crash in the middle leaves the file half written, as Windows
 // leaves it. Only where the atomic way is closed.
 bool escribirEnSuLugar(const std::string& destino, const std::string& nuevo) {
-    UniqueFd fd = abrirRegular(destino, O_WRONLY);
+    UniqueFd fd = abrirRegular(destino, sys::kWrite);
     if (!fd.valid()) return false;
     const bool bien = atomic_file::writeAll(fd.get(), nuevo) &&
-                      ::ftruncate(fd.get(), static_cast<off_t>(nuevo.size())) == 0 && ::fsync(fd.get()) == 0;
+                      sys::truncate(fd.get(), static_cast<int64_t>(nuevo.size())) && sys::sync(fd.get());
     return fd.close() && bien;
 }
 
@@ -404,7 +387,7 @@ Instantanea leer(const std::string& path) {
         // whole, and only an in-place rewrite could be seen half done.
         const Candado candado(destino, false);
         std::string contenido;
-        struct stat info {};
+        sys::Info info;
         switch (leerArchivo(destino, contenido, &info)) {
             case Lectura::Leido:
                 leida.estado_ = Estado::Leido;
@@ -441,7 +424,7 @@ void writeString(const std::string& path, std::string_view section, std::string_
         if (!nombreValido(nombre)) throw NombreNoValido(nombre);
     const std::string completa = rutaCompleta(path);
     const std::string destino = resolverDestino(completa);
-    const std::string directorio = std::filesystem::path(destino).parent_path().string();
+    const std::filesystem::path directorio = sys::fsPath(destino).parent_path();
     std::error_code ec;
     if (!directorio.empty()) std::filesystem::create_directories(directorio, ec);
     if (ec) throw WriteError(completa);
@@ -450,13 +433,13 @@ void writeString(const std::string& path, std::string_view section, std::string_
     if (!candado.tomado()) throw WriteError(completa);
 
     std::string contenido;
-    struct stat info {};
+    sys::Info info;
     const Lectura lectura = leerArchivo(destino, contenido, &info);
     if (lectura != Lectura::Leido && lectura != Lectura::NoExiste) throw WriteError(completa);
     const bool existe = lectura == Lectura::Leido;
     // A file nobody may write is read-only, as the Windows attribute is, even
     // for a user whom the permissions would not stop; the rename would.
-    if (existe && (::access(destino.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) throw WriteError(completa);
+    if (existe && (!sys::writable(destino) || info.readOnly)) throw WriteError(completa);
 
     Texto texto = decodificar(contenido);
     texto.texto = editar(texto.texto, cp1252::toUtf8(section), cp1252::toUtf8(key), cp1252::toUtf8(value));

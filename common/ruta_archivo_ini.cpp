@@ -1,15 +1,10 @@
 #include "common/ruta_archivo_ini.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "common/ini_file.h"
+#include "common/system/system.h"
 #include "common/test_hooks.h"
 #include "common/wine_path.h"
 
@@ -23,34 +18,29 @@ std::optional<std::string>& directorioDePrueba() {
 }
 
 std::string variable(const char* nombre) {
-    const char* valor = std::getenv(nombre);
-    return valor ? valor : "";
+    return sys::environment(nombre);
 }
 
 std::string sinBarraFinal(std::string ruta) {
-    while (ruta.size() > 1 && ruta.back() == '/') ruta.pop_back();
+    while (ruta.size() > 1 && sys::isSeparator(ruta.back())) ruta.pop_back();
     return ruta;
 }
 
 bool esArchivoRegular(const std::string& ruta) {
-    struct stat st {};
-    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    sys::Info st;
+    return sys::status(ruta, st) && st.regular();
 }
 
 std::string directorioDe(const std::string& archivo) {
-    const std::size_t barra = archivo.rfind('/');
-    return barra == std::string::npos ? std::string("./") : archivo.substr(0, barra + 1);
+    const std::size_t barra = sys::lastSeparator(archivo);
+    return barra == std::string::npos ? std::string(".") + sys::separator() : archivo.substr(0, barra + 1);
 }
 
-// XDG asks to ignore a relative XDG_CONFIG_HOME; HOME may be unset for a
-// service, where the password database still knows the home directory.
+// XDG asks to ignore a relative XDG_CONFIG_HOME.
 std::string directorioConfiguracionUsuario() {
     const std::string xdg = variable("XDG_CONFIG_HOME");
-    if (xdg.starts_with('/')) return sinBarraFinal(xdg);
-    std::string home = variable("HOME");
-    if (home.empty())
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    return sinBarraFinal(home) + "/.config";
+    if (sys::isFullPath(xdg)) return sinBarraFinal(xdg);
+    return sinBarraFinal(sys::homeDirectory()) + sys::separator() + ".config";
 }
 
 // "C:\..." or "\\server\..." was written for Windows; it is not made relative
@@ -65,20 +55,13 @@ bool esRutaWindows(std::string_view ruta) {
 
 std::string DirectorioEjecutable() {
     if (directorioDePrueba()) return *directorioDePrueba();
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return directorioDe(std::string(buffer, static_cast<std::size_t>(n)));
+    const std::string ejecutable = sys::executablePath();
+    if (ejecutable.empty()) return {};
+    return directorioDe(ejecutable);
 }
 
 bool EsWow64() {
-    if constexpr (sizeof(void*) != 4) {
-        return false;
-    } else {
-        utsname u{};
-        if (::uname(&u) != 0) return false;
-        return std::string_view(u.machine).find("64") != std::string_view::npos;
-    }
+    return sys::isWow64();
 }
 
 std::string RutaArchivoIni() {
@@ -90,8 +73,10 @@ std::string RutaArchivoIni() {
     // An empty WINDIR names no directory at all, so it counts as unset rather
     // than as the root of the file system.
     const std::string windir = variable("WINDIR");
-    if (!windir.empty()) return sinBarraFinal(windir) + (EsWow64() ? "/SYSWOW64/" : "/SYSTEM32/") + kNombreArchivo;
-    return directorioConfiguracionUsuario() + "/fiscalve32/" + kNombreArchivo;
+    const char barra = sys::separator();
+    if (!windir.empty())
+        return sinBarraFinal(windir) + barra + (EsWow64() ? "SYSWOW64" : "SYSTEM32") + barra + kNombreArchivo;
+    return directorioConfiguracionUsuario() + barra + "fiscalve32" + barra + kNombreArchivo;
 }
 
 std::string DirectorioArchivosLibreria() {
@@ -106,9 +91,9 @@ std::string DirectorioArchivosLibreria(const std::string& archivo, const ini::In
     if (ruta.empty()) return directorioIni;
     if (esRutaWindows(ruta) && !prefijoWine().empty())
         ruta = rutaEnPrefijo(prefijoWine(), ruta);
-    else if (!ruta.starts_with('/') && !esRutaWindows(ruta))
+    else if (!sys::isFullPath(ruta) && !esRutaWindows(ruta))
         ruta = directorioIni + ruta;
-    if (!ruta.ends_with('/')) ruta += '/';
+    if (!sys::isSeparator(ruta.back())) ruta += sys::separator();
     return ruta;
 }
 

@@ -6,7 +6,8 @@
 
 #include "common/ini_file.h"
 
-// The directory of the running executable, with a trailing '/'.
+// The directory of the running executable (the program, not a library it
+// loaded), with a trailing separator.
 std::string DirectorioEjecutable();
 
 // True for a 32-bit process on a 64-bit kernel.
@@ -22,7 +23,7 @@ std::string RutaArchivoIni();
 
 // The directory the printer library writes its files to: the key "Path" of
 // section "Sistema", or the configuration file's directory when it is empty.
-// Always ends in '/'.
+// Always ends in a separator ('/'; '\' on Windows).
 std::string DirectorioArchivosLibreria();
 // The same from a reading of the file at `archivo` already made.
 std::string DirectorioArchivosLibreria(const std::string& archivo, const ini::Instantanea& leido);

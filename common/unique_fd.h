@@ -3,9 +3,9 @@
 // files and the console's reading of the return file all hold theirs so.
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
+
+#include "common/system/system.h"
 
 class UniqueFd {
   public:
@@ -29,9 +29,9 @@ class UniqueFd {
     // write error of some file systems shows.
     bool close() noexcept {
         if (fd_ < 0) return true;
-        const int result = ::close(fd_);
+        const bool closed = sys::close(fd_);
         fd_ = -1;
-        return result == 0;
+        return closed;
     }
 
   private:

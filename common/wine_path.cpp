@@ -1,9 +1,8 @@
 #include "common/wine_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cctype>
+
+#include "common/system/system.h"
 
 namespace {
 
@@ -18,19 +17,11 @@ bool igualesSinCaso(std::string_view a, std::string_view b) {
 // The entry of `directorio` named `nombre` without regard to case; `nombre`
 // itself when it is there as written or not there at all.
 std::string nombreEn(const std::string& directorio, const std::string& nombre) {
-    struct stat st {};
-    if (::stat((directorio + "/" + nombre).c_str(), &st) == 0) return nombre;
-    DIR* d = ::opendir(directorio.c_str());
-    if (d == nullptr) return nombre;
-    std::string hallado = nombre;
-    while (const dirent* e = ::readdir(d)) {
-        if (igualesSinCaso(e->d_name, nombre)) {
-            hallado = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return hallado;
+    sys::Info info;
+    if (sys::status(directorio + "/" + nombre, info)) return nombre;
+    for (const std::string& entrada : sys::listDirectory(directorio))
+        if (igualesSinCaso(entrada, nombre)) return entrada;
+    return nombre;
 }
 
 std::string& prefijoEnUso() {
@@ -53,7 +44,11 @@ std::string rutaEnPrefijo(const std::string& prefijo, std::string_view ruta) {
         std::size_t fin = ruta.find_first_of("\\/", inicio);
         if (fin == std::string_view::npos) fin = ruta.size();
         const std::string nombre(ruta.substr(inicio, fin - inicio));
-        if (!nombre.empty() && nombre != ".") resultado += "/" + nombreEn(resultado, nombre);
+        if (!nombre.empty() && nombre != ".") {
+            const std::string hallado = nombreEn(resultado, nombre);
+            resultado += '/';
+            resultado += hallado;
+        }
         inicio = fin + 1;
     }
     if (!ruta.empty() && (ruta.back() == '\\' || ruta.back() == '/')) resultado += '/';

@@ -95,10 +95,11 @@ struct TipoC<Tipo::Estado> {
 
 namespace detail {
 template <Funcion F, std::size_t... I>
-auto puntero(std::index_sequence<I...>) -> int32_t (*)(typename TipoC<de(F).lista[I].tipo>::tipo...);
+auto puntero(std::index_sequence<I...>) -> int32_t(FISCALVE_CALL*)(typename TipoC<de(F).lista[I].tipo>::tipo...);
 }  // namespace detail
 
-// The function pointer type that the list's kinds make for a function.
+// The function pointer type that the list's kinds make for a function, in
+// the library's calling convention.
 template <Funcion F>
 using Puntero = decltype(detail::puntero<F>(std::make_index_sequence<de(F).cuantos>{}));
 

@@ -8,8 +8,9 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci "$@"
 # The console's and the emulator's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the fuzz run has its own sanitized build; the
-# install and package tests check files, not memory).
+# UndefinedBehaviorSanitizer; the preset builds only the tests that look at
+# memory (the fuzz run has its own sanitized build; the smoke, install and
+# package tests check programs and files).
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -E '^(fuzz|smoke|formato|instalacion|paquete)' "$@"
+ctest --preset asan "$@"

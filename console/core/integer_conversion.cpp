@@ -21,7 +21,12 @@ int digitValue(QChar c, int base) {
 }  // namespace
 
 int32_t StrToInt(const QString& texto) {
-    const auto falla = [&] { return ConsoleError("'" + texto.toStdString() + "' is not a valid integer value"); };
+    const auto falla = [&] {
+        std::string mensaje(1, '\'');
+        mensaje += texto.toStdString();
+        mensaje += "' is not a valid integer value";
+        return ConsoleError(mensaje);
+    };
     qsizetype i = 0;
     const qsizetype n = texto.size();
     while (i < n && texto[i] == u' ') ++i;

@@ -1,9 +1,5 @@
 #include "emulator/api/boundary.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,6 +11,7 @@
 #include <thread>
 
 #include "common/session_line.h"
+#include "common/system/system.h"
 #include "emulator/model/clock.h"
 #include "emulator/model/settings.h"
 #include "emulator/model/text_rules.h"
@@ -30,7 +27,7 @@ struct Biblioteca {
     std::mutex mutex;
     std::optional<Configuracion> configuracion;
     std::unique_ptr<Almacen> almacen;
-    pid_t proceso = 0;         // the process that opened almacen
+    int64_t proceso = 0;       // the process that opened almacen
     std::string rutaAlmacen;   // its FISCALVE32.db
     FileStamp archivoAlmacen;  // that file as almacen opened it
     bool extendido = false;
@@ -62,7 +59,7 @@ void antesDeBifurcar() {
     Biblioteca* b = instancia.load();
     if (!b) return;
     b->mutex.lock();
-    if (b->almacen && b->proceso == ::getpid()) b->almacen.reset();
+    if (b->almacen && b->proceso == sys::processId()) b->almacen.reset();
 }
 
 void despuesDeBifurcar() {
@@ -96,7 +93,7 @@ void vuelcaPendientes(Biblioteca& b, const char* funcion, std::chrono::milliseco
 // (this one's parent) is left as it is, never closed here.
 void cierraAlmacen(Biblioteca& b) {
     if (!b.almacen) return;
-    if (b.proceso != ::getpid()) {
+    if (b.proceso != sys::processId()) {
         (void)b.almacen.release();
         return;
     }
@@ -128,22 +125,23 @@ Biblioteca& biblioteca() {
     static Biblioteca* b = [] {
         auto* nueva = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
         instancia.store(nueva);
-        ::pthread_atfork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcarEnElHijo);
+        sys::atFork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcarEnElHijo);
         std::atexit(alSalir);
         return nueva;
     }();
     return *b;
 }
 
-// "COM1".."COMn" are /dev/ttyS0.., "USB" is /dev/ttyUSB0, a path is itself.
+// "COM1".."COMn" and "USB" are the system's serial and USB ports
+// (/dev/ttyS0.., /dev/ttyUSB0 on Linux), a device path is itself.
 std::string dispositivoDe(const std::string& puerta) {
     const std::string p = minusculas(sinBlancos(puerta));
-    if (p == "usb") return "/dev/ttyUSB0";
+    if (p == "usb") return sys::usbPort();
     if (p.size() > 3 && p.starts_with("com") && p.find_first_not_of("0123456789", 3) == std::string::npos) {
         const long n = std::strtol(p.c_str() + 3, nullptr, 10);
-        if (n >= 1 && n <= 256) return "/dev/ttyS" + std::to_string(n - 1);
+        if (n >= 1 && n <= 256) return sys::serialPort(static_cast<int>(n));
     }
-    if (puerta.starts_with('/')) return puerta;
+    if (sys::isDevicePath(puerta)) return puerta;
     return {};
 }
 
@@ -151,10 +149,7 @@ std::string dispositivoDe(const std::string& puerta) {
 // be opened, -6 when it can but nothing speaks on it.
 int32_t sinEmulador(const std::string& puerta) {
     const std::string dispositivo = dispositivoDe(puerta);
-    if (dispositivo.empty()) return -5;
-    const int fd = ::open(dispositivo.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -5;
-    ::close(fd);
+    if (dispositivo.empty() || !sys::deviceOpens(dispositivo)) return -5;
     return -6;
 }
 
@@ -169,7 +164,7 @@ const Configuracion& configuracion(Biblioteca& b) {
     } else if (cambioElArchivo(*b.configuracion)) {
         releeEmulador(*b.configuracion);
     }
-    if (b.almacen && b.proceso == ::getpid() && almacenMovido(b)) cierraAlmacen(b);
+    if (b.almacen && b.proceso == sys::processId() && almacenMovido(b)) cierraAlmacen(b);
     return *b.configuracion;
 }
 
@@ -190,7 +185,7 @@ Condiciones condicionesSinMemoria(const Fallas& fallas) {
 // roll now if no other process is writing (the one that is does it before it
 // prints).
 Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* funcion) {
-    if (b.almacen && b.proceso != ::getpid()) cierraAlmacen(b);
+    if (b.almacen && b.proceso != sys::processId()) cierraAlmacen(b);
     if (b.almacen) return *b.almacen;
     limpiaTemporales(config.directorio);
     // Should this be the printer's first start, it is installed now.
@@ -209,7 +204,7 @@ Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* 
         }
     }
     b.almacen = std::move(almacen);
-    b.proceso = ::getpid();
+    b.proceso = sys::processId();
     return *b.almacen;
 }
 

@@ -6,8 +6,8 @@
 
 using namespace emulador;
 
-int32_t FiscalVE_DownloadMFD(const char* archivo, const char* tipo, const char* inicial, const char* final,
-                             const char* usuario) {
+int32_t FISCALVE_CALL FiscalVE_DownloadMFD(const char* archivo, const char* tipo, const char* inicial,
+                                           const char* final, const char* usuario) {
     return atiende("FiscalVE_DownloadMFD",
                    {argTexto(archivo), argTexto(tipo), argTexto(inicial), argTexto(final), argTexto(usuario)},
                    Clase::Consulta, [&](Contexto& c) {
@@ -16,8 +16,9 @@ int32_t FiscalVE_DownloadMFD(const char* archivo, const char* tipo, const char* 
                    });
 }
 
-int32_t FiscalVE_FormatoDatosMFD(const char* origen, const char* destino, const char* formato, const char* tipo,
-                                 const char* inicial, const char* final, const char* usuario) {
+int32_t FISCALVE_CALL FiscalVE_FormatoDatosMFD(const char* origen, const char* destino, const char* formato,
+                                               const char* tipo, const char* inicial, const char* final,
+                                               const char* usuario) {
     return atiende("FiscalVE_FormatoDatosMFD",
                    {argTexto(origen), argTexto(destino), argTexto(formato), argTexto(tipo), argTexto(inicial),
                     argTexto(final), argTexto(usuario)},
@@ -27,7 +28,8 @@ int32_t FiscalVE_FormatoDatosMFD(const char* origen, const char* destino, const 
                    });
 }
 
-int32_t FiscalVE_ImpresionCintaDetalle(const char* tipo, const char* inicial, const char* final, const char* usuario) {
+int32_t FISCALVE_CALL FiscalVE_ImpresionCintaDetalle(const char* tipo, const char* inicial, const char* final,
+                                                     const char* usuario) {
     return atiende("FiscalVE_ImpresionCintaDetalle",
                    {argTexto(tipo), argTexto(inicial), argTexto(final), argTexto(usuario)}, Clase::Orden,
                    [&](Contexto& c) {

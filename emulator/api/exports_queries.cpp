@@ -19,7 +19,7 @@ int32_t consulta(char* buffer, std::string (Impresora::*respuesta)()) {
 }  // namespace
 
 #define FISCALVE_CONSULTA(nombre, respuesta)                                \
-    int32_t FiscalVE_##nombre(char* v) {                                    \
+    int32_t FISCALVE_CALL FiscalVE_##nombre(char* v) {                      \
         return consulta<firmas::Funcion::nombre>(v, &Impresora::respuesta); \
     }
 
@@ -54,7 +54,7 @@ FISCALVE_CONSULTA(VerificaTotalizadoresParcialesMFD, totalizadoresParciales)
 FISCALVE_CONSULTA(VersionFirmwareMFD, versionFirmware)
 FISCALVE_CONSULTA(ReducionesRestantesMFD, reduccionesRestantes)
 
-int32_t FiscalVE_FechaHoraImpresora(char* fecha, char* hora) {
+int32_t FISCALVE_CALL FiscalVE_FechaHoraImpresora(char* fecha, char* hora) {
     return atiende(
         "FiscalVE_FechaHoraImpresora", {argSalida(), argSalida()}, Clase::Consulta,
         [](Contexto& c) {
@@ -63,7 +63,7 @@ int32_t FiscalVE_FechaHoraImpresora(char* fecha, char* hora) {
         salidasDe<firmas::Funcion::FechaHoraImpresora>(fecha, hora));
 }
 
-int32_t FiscalVE_FechaHoraReduccion(char* fecha, char* hora) {
+int32_t FISCALVE_CALL FiscalVE_FechaHoraReduccion(char* fecha, char* hora) {
     return atiende(
         "FiscalVE_FechaHoraReduccion", {argSalida(), argSalida()}, Clase::Consulta,
         [](Contexto& c) {
@@ -72,7 +72,7 @@ int32_t FiscalVE_FechaHoraReduccion(char* fecha, char* hora) {
         salidasDe<firmas::Funcion::FechaHoraReduccion>(fecha, hora));
 }
 
-int32_t FiscalVE_MarcaModeloTipoImpresoraMFD(char* marca, char* modelo, char* tipo) {
+int32_t FISCALVE_CALL FiscalVE_MarcaModeloTipoImpresoraMFD(char* marca, char* modelo, char* tipo) {
     return atiende(
         "FiscalVE_MarcaModeloTipoImpresoraMFD", {argSalida(), argSalida(), argSalida()}, Clase::Consulta,
         [](Contexto& c) {

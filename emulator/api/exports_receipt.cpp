@@ -5,15 +5,15 @@
 
 using namespace emulador;
 
-int32_t FiscalVE_AbreComprobanteDeVentaEx(const char* rif, const char* nombre, const char* direccion) {
+int32_t FISCALVE_CALL FiscalVE_AbreComprobanteDeVentaEx(const char* rif, const char* nombre, const char* direccion) {
     return atiende(
         "FiscalVE_AbreComprobanteDeVentaEx", {argTexto(rif), argTexto(nombre), argTexto(direccion)}, Clase::Orden,
         [&](Contexto& c) { c.impresora->abreComprobante(textoDe(rif), textoDe(nombre), textoDe(direccion)); });
 }
 
-int32_t FiscalVE_AbreNotaDeCredito(const char* nombre, const char* serialImpresora, const char* rif, const char* dia,
-                                   const char* mes, const char* anio, const char* hora, const char* minuto,
-                                   const char* segundo, const char* coo) {
+int32_t FISCALVE_CALL FiscalVE_AbreNotaDeCredito(const char* nombre, const char* serialImpresora, const char* rif,
+                                                 const char* dia, const char* mes, const char* anio, const char* hora,
+                                                 const char* minuto, const char* segundo, const char* coo) {
     return atiende("FiscalVE_AbreNotaDeCredito",
                    {argTexto(nombre), argTexto(serialImpresora), argTexto(rif), argTexto(dia), argTexto(mes),
                     argTexto(anio), argTexto(hora), argTexto(minuto), argTexto(segundo), argTexto(coo)},
@@ -24,14 +24,14 @@ int32_t FiscalVE_AbreNotaDeCredito(const char* nombre, const char* serialImpreso
                    });
 }
 
-int32_t FiscalVE_ModificaDescripcion(const char* descripcion) {
+int32_t FISCALVE_CALL FiscalVE_ModificaDescripcion(const char* descripcion) {
     return atiende("FiscalVE_ModificaDescripcion", {argTexto(descripcion)}, Clase::Orden,
                    [&](Contexto& c) { c.impresora->modificaDescripcion(textoDe(descripcion)); });
 }
 
-int32_t FiscalVE_VendeArticulo(const char* codigo, const char* descripcion, const char* alicuota,
-                               const char* tipoCantidad, const char* cantidad, int32_t casasDecimales,
-                               const char* valor, const char* tipoDescuento, const char* valorDescuento) {
+int32_t FISCALVE_CALL FiscalVE_VendeArticulo(const char* codigo, const char* descripcion, const char* alicuota,
+                                             const char* tipoCantidad, const char* cantidad, int32_t casasDecimales,
+                                             const char* valor, const char* tipoDescuento, const char* valorDescuento) {
     return atiende(
         "FiscalVE_VendeArticulo",
         {argTexto(codigo), argTexto(descripcion), argTexto(alicuota), argTexto(tipoCantidad), argTexto(cantidad),
@@ -43,27 +43,27 @@ int32_t FiscalVE_VendeArticulo(const char* codigo, const char* descripcion, cons
         });
 }
 
-int32_t FiscalVE_IniciaCierreCupon(const char* incrementoDescuento, const char* tipo, const char* valor) {
+int32_t FISCALVE_CALL FiscalVE_IniciaCierreCupon(const char* incrementoDescuento, const char* tipo, const char* valor) {
     return atiende(
         "FiscalVE_IniciaCierreCupon", {argTexto(incrementoDescuento), argTexto(tipo), argTexto(valor)}, Clase::Orden,
         [&](Contexto& c) { c.impresora->iniciaCierre(textoDe(incrementoDescuento), textoDe(tipo), textoDe(valor)); });
 }
 
-int32_t FiscalVE_AnulaArticuloAnterior(void) {
+int32_t FISCALVE_CALL FiscalVE_AnulaArticuloAnterior(void) {
     return atiende("FiscalVE_AnulaArticuloAnterior", {}, Clase::Orden,
                    [](Contexto& c) { c.impresora->anulaArticuloAnterior(); });
 }
 
-int32_t FiscalVE_AnulaArticuloGenerico(const char* numeroArticulo) {
+int32_t FISCALVE_CALL FiscalVE_AnulaArticuloGenerico(const char* numeroArticulo) {
     return atiende("FiscalVE_AnulaArticuloGenerico", {argTexto(numeroArticulo)}, Clase::Orden,
                    [&](Contexto& c) { c.impresora->anulaArticulo(textoDe(numeroArticulo)); });
 }
 
-int32_t FiscalVE_AnulaCupon(void) {
+int32_t FISCALVE_CALL FiscalVE_AnulaCupon(void) {
     return atiende("FiscalVE_AnulaCupon", {}, Clase::Orden, [](Contexto& c) { c.impresora->anulaCupon(nullptr); });
 }
 
-int32_t FiscalVE_AnulaCuponMFD(const char* rif, const char* nombre, const char* direccion) {
+int32_t FISCALVE_CALL FiscalVE_AnulaCuponMFD(const char* rif, const char* nombre, const char* direccion) {
     return atiende("FiscalVE_AnulaCuponMFD", {argTexto(rif), argTexto(nombre), argTexto(direccion)}, Clase::Orden,
                    [&](Contexto& c) {
                        const Cliente cliente = leeCliente(textoDe(rif), textoDe(nombre), textoDe(direccion));
@@ -71,19 +71,20 @@ int32_t FiscalVE_AnulaCuponMFD(const char* rif, const char* nombre, const char* 
                    });
 }
 
-int32_t FiscalVE_EfectuaFormaPago(const char* formaPago, const char* valor) {
+int32_t FISCALVE_CALL FiscalVE_EfectuaFormaPago(const char* formaPago, const char* valor) {
     return atiende("FiscalVE_EfectuaFormaPago", {argTexto(formaPago), argTexto(valor)}, Clase::Orden,
                    [&](Contexto& c) { c.impresora->efectuaPago(textoDe(formaPago), textoDe(valor)); });
 }
 
-int32_t FiscalVE_FinalizarCierreCupon(const char* mensaje) {
+int32_t FISCALVE_CALL FiscalVE_FinalizarCierreCupon(const char* mensaje) {
     return atiende("FiscalVE_FinalizarCierreCupon", {argTexto(mensaje)}, Clase::Orden,
                    [&](Contexto& c) { c.impresora->finalizaCierre(textoDe(mensaje)); });
 }
 
-int32_t FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(const char* mensaje, const char* tipoCodigo, const char* codigo,
-                                                    int32_t altura, int32_t ancho, int32_t posicion, int32_t fuente,
-                                                    int32_t margen, int32_t correccionErrores, int32_t columnas) {
+int32_t FISCALVE_CALL FiscalVE_FinalizaCierreCuponCodigoBarrasMFD(const char* mensaje, const char* tipoCodigo,
+                                                                  const char* codigo, int32_t altura, int32_t ancho,
+                                                                  int32_t posicion, int32_t fuente, int32_t margen,
+                                                                  int32_t correccionErrores, int32_t columnas) {
     return atiende(
         "FiscalVE_FinalizaCierreCuponCodigoBarrasMFD",
         {argTexto(mensaje), argTexto(tipoCodigo), argTexto(codigo), argEntero(altura), argEntero(ancho),

@@ -21,33 +21,34 @@ int32_t lecturaMemoria(const char* funcion, const char* inicial, const char* fin
 
 }  // namespace
 
-int32_t FiscalVE_LecturaX(void) {
+int32_t FISCALVE_CALL FiscalVE_LecturaX(void) {
     return atiende("FiscalVE_LecturaX", {}, Clase::Orden, [](Contexto& c) { c.impresora->lecturaX(); });
 }
 
-int32_t FiscalVE_LecturaXSerial(void) {
+int32_t FISCALVE_CALL FiscalVE_LecturaXSerial(void) {
     return atiende("FiscalVE_LecturaXSerial", {}, Clase::Consulta,
                    [](Contexto& c) { c.impresora->lecturaXSerial(c.directorio); });
 }
 
-int32_t FiscalVE_LecturaMemoriaFiscalFecha(const char* fechaInicial, const char* fechaFinal) {
+int32_t FISCALVE_CALL FiscalVE_LecturaMemoriaFiscalFecha(const char* fechaInicial, const char* fechaFinal) {
     return lecturaMemoria("FiscalVE_LecturaMemoriaFiscalFecha", fechaInicial, fechaFinal, true, false);
 }
 
-int32_t FiscalVE_LecturaMemoriaFiscalReduccion(const char* reduccionInicial, const char* reduccionFinal) {
+int32_t FISCALVE_CALL FiscalVE_LecturaMemoriaFiscalReduccion(const char* reduccionInicial, const char* reduccionFinal) {
     return lecturaMemoria("FiscalVE_LecturaMemoriaFiscalReduccion", reduccionInicial, reduccionFinal, false, false);
 }
 
-int32_t FiscalVE_LecturaMemoriaFiscalSerialFecha(const char* fechaInicial, const char* fechaFinal) {
+int32_t FISCALVE_CALL FiscalVE_LecturaMemoriaFiscalSerialFecha(const char* fechaInicial, const char* fechaFinal) {
     return lecturaMemoria("FiscalVE_LecturaMemoriaFiscalSerialFecha", fechaInicial, fechaFinal, true, true);
 }
 
-int32_t FiscalVE_LecturaMemoriaFiscalSerialReduccion(const char* reduccionInicial, const char* reduccionFinal) {
+int32_t FISCALVE_CALL FiscalVE_LecturaMemoriaFiscalSerialReduccion(const char* reduccionInicial,
+                                                                   const char* reduccionFinal) {
     return lecturaMemoria("FiscalVE_LecturaMemoriaFiscalSerialReduccion", reduccionInicial, reduccionFinal, false,
                           true);
 }
 
-int32_t FiscalVE_ReduccionZ(const char* fecha, const char* hora) {
+int32_t FISCALVE_CALL FiscalVE_ReduccionZ(const char* fecha, const char* hora) {
     return atiende("FiscalVE_ReduccionZ", {argTexto(fecha), argTexto(hora)}, Clase::Orden,
                    [&](Contexto& c) { c.impresora->reduccionZ(textoDe(fecha), textoDe(hora)); });
 }

@@ -12,13 +12,13 @@ constexpr const char* kVersion = CONSOLA_VERSION;
 
 // The version belongs to the library, not to the printer: it is answered even
 // without a configuration file or with the printer off.
-int32_t FiscalVE_VersionDll(char* version) {
+int32_t FISCALVE_CALL FiscalVE_VersionDll(char* version) {
     return atiende(
         "FiscalVE_VersionDll", {argSalida()}, Clase::Libreria, [](Contexto& c) { c.respuestas = {kVersion}; },
         salidasDe<firmas::Funcion::VersionDll>(version));
 }
 
-int32_t FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD(const char* flag) {
+int32_t FISCALVE_CALL FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD(const char* flag) {
     return atiende("FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD", {argTexto(flag)}, Clase::Interruptor,
                    [&](Contexto&) {
                        const std::string_view valor = sinBlancos(textoDe(flag));
@@ -27,7 +27,7 @@ int32_t FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD(const char* flag) {
                    });
 }
 
-int32_t FiscalVE_RetornoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t* st2, int32_t* st3) {
+int32_t FISCALVE_CALL FiscalVE_RetornoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t* st2, int32_t* st3) {
     Estado estado;
     const int32_t retorno = atiende("FiscalVE_RetornoImpresoraMFD", {}, Clase::Estado, [&](Contexto& c) {
         if (!ack || !st1 || !st2 || !st3) parametroInvalido();
@@ -37,7 +37,7 @@ int32_t FiscalVE_RetornoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t* st2, i
     return retorno;
 }
 
-int32_t FiscalVE_VerificaEstadoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t* st2, int32_t* st3) {
+int32_t FISCALVE_CALL FiscalVE_VerificaEstadoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t* st2, int32_t* st3) {
     Estado estado;
     const int32_t retorno = atiende("FiscalVE_VerificaEstadoImpresoraMFD", {}, Clase::Consulta, [&](Contexto& c) {
         if (!ack || !st1 || !st2 || !st3) parametroInvalido();
@@ -48,6 +48,6 @@ int32_t FiscalVE_VerificaEstadoImpresoraMFD(int32_t* ack, int32_t* st1, int32_t*
     return retorno;
 }
 
-int32_t FiscalVE_ReloadINIFile(void) {
+int32_t FISCALVE_CALL FiscalVE_ReloadINIFile(void) {
     return recarga();
 }

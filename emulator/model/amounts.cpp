@@ -55,10 +55,19 @@ Numero leeEntero(std::string_view texto, int digitos) {
 std::string formateaMonto(int64_t centimos) {
     const bool negativo = centimos < 0;
     const uint64_t absoluto = negativo ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);
-    std::string enteros = std::to_string(absoluto / 100);
-    for (int i = static_cast<int>(enteros.size()) - 3; i > 0; i -= 3) enteros.insert(static_cast<std::size_t>(i), ".");
+    const std::string enteros = std::to_string(absoluto / 100);
     const uint64_t resto = absoluto % 100;
-    return (negativo ? "-" : "") + enteros + "," + (resto < 10 ? "0" : "") + std::to_string(resto);
+    std::string monto;
+    monto.reserve(enteros.size() + enteros.size() / 3 + 5);
+    if (negativo) monto += '-';
+    for (std::size_t i = 0; i < enteros.size(); ++i) {
+        if (i > 0 && (enteros.size() - i) % 3 == 0) monto += '.';
+        monto += enteros[i];
+    }
+    monto += ',';
+    if (resto < 10) monto += '0';
+    monto += std::to_string(resto);
+    return monto;
 }
 
 std::string formateaDecimal(int64_t valor, int decimales) {

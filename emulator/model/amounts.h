@@ -8,10 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "emulator/model/wide_integer.h"
+
 namespace emulador {
 
-// Products of two amounts need more than 64 bits before they are divided back.
+// Products of two amounts need more than 64 bits before they are divided back:
+// the compiler's own 128-bit integer where it has one, ours where it has not
+// (32-bit targets).
+#if defined(__SIZEOF_INT128__)
 __extension__ typedef __int128 Entero128;
+#else
+using Entero128 = Int128;
+#endif
 
 enum class ErrorNumero {
     Ninguno,

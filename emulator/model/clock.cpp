@@ -1,6 +1,9 @@
 #include "emulator/model/clock.h"
 
+#include <chrono>
 #include <cstdio>
+
+#include "common/system/system.h"
 
 namespace emulador {
 namespace {
@@ -14,8 +17,7 @@ std::string dos(int valor) {
 }  // namespace
 
 Momento momentoDe(std::time_t instante) {
-    std::tm tm{};
-    ::localtime_r(&instante, &tm);
+    const std::tm tm = sys::localTime(instante);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
@@ -28,11 +30,14 @@ std::time_t instanteDe(const Momento& m) {
     tm.tm_min = m.minuto;
     tm.tm_sec = m.segundo;
     tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    return sys::fromLocalTime(tm);
 }
 
 Momento relojImpresora(int64_t desfaseSegundos) {
-    return momentoDe(std::time(nullptr) + static_cast<std::time_t>(desfaseSegundos));
+    // The system clock through std::chrono: the C runtime's time() reads the
+    // time zone afresh at every call on Windows, a walk through the registry.
+    const std::time_t ahora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    return momentoDe(ahora + static_cast<std::time_t>(desfaseSegundos));
 }
 
 std::string comoTexto(const Momento& m) {

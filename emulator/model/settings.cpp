@@ -7,6 +7,7 @@
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "emulator/model/amounts.h"
 #include "emulator/model/text_rules.h"
 
@@ -99,8 +100,8 @@ int64_t enteroConSigno(const std::string& texto, int64_t minimo, int64_t maximo)
 std::string rutaDeSesion(const ini::Instantanea& archivo, const std::string& rutaIni) {
     const std::string valor = archivo.readUtf8(kEmulador, "Sesion");
     if (valor.empty()) return {};
-    const std::filesystem::path ruta(valor);
-    return ruta.is_absolute() ? valor : (std::filesystem::path(rutaIni).parent_path() / ruta).string();
+    const std::filesystem::path ruta = sys::fsPath(valor);
+    return ruta.is_absolute() ? valor : sys::utf8(sys::fsPath(rutaIni).parent_path() / ruta);
 }
 
 // Section "Emulador": what the printer does on demand, and who it is.

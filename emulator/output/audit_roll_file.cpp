@@ -1,8 +1,5 @@
 #include "emulator/output/audit_roll_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
@@ -10,6 +7,7 @@
 #include <cstring>
 
 #include "common/cp1252.h"
+#include "common/system/system.h"
 #include "emulator/model/amounts.h"
 #include "emulator/model/date_forms.h"
 #include "emulator/output/output_files.h"
@@ -76,15 +74,15 @@ void EscritorCinta::termina() {
 }
 
 LectorCinta::LectorCinta(const std::string& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = sys::open(ruta, sys::kRead | sys::kNoBlock);
     if (fd < 0) {
         error_ = "no se pudo leer " + ruta + ": " + causaDeError(errno);
         return;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(f_ = ::fdopen(fd, "rb"))) {
+    sys::Info st;
+    if (!sys::status(fd, st) || !st.regular() || !(f_ = sys::readStream(fd))) {
         error_ = ruta + " no es un archivo regular";
-        ::close(fd);
+        sys::close(fd);
         return;
     }
     error_ = ruta + " no es una descarga del rollo de auditoría de esta librería";
@@ -241,24 +239,24 @@ void EscritorConversion::termina() {
 }
 
 std::string impideReemplazar(const std::string& ruta, std::string_view inicio) {
-    struct stat st {};
-    if (::lstat(ruta.c_str(), &st) != 0)
+    sys::Info st;
+    if (!sys::linkStatus(ruta, st))
         return errno == ENOENT ? std::string() : "no se pudo examinar " + ruta + ": " + causaDeError(errno);
-    if (S_ISLNK(st.st_mode)) return ruta + " es un enlace simbólico: no se reemplaza";
-    if (!S_ISREG(st.st_mode)) return ruta + " no es un archivo regular: no se reemplaza";
-    if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return ruta + " es un programa: no se reemplaza";
-    if (st.st_size == 0) return {};
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (st.link()) return ruta + " es un enlace simbólico: no se reemplaza";
+    if (!st.regular()) return ruta + " no es un archivo regular: no se reemplaza";
+    if (st.executable) return ruta + " es un programa: no se reemplaza";
+    if (st.size == 0) return {};
+    const int fd = sys::open(ruta, sys::kRead | sys::kNoBlock | sys::kNoFollow);
     if (fd < 0) return "no se pudo leer " + ruta + ": " + causaDeError(errno);
     std::string cabeza(inicio.size(), '\0');
     std::size_t leidos = 0;
     while (leidos < cabeza.size()) {
-        const ssize_t n = ::read(fd, cabeza.data() + leidos, cabeza.size() - leidos);
+        const int64_t n = sys::read(fd, cabeza.data() + leidos, cabeza.size() - leidos);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         leidos += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    sys::close(fd);
     if (leidos == inicio.size() && cabeza == inicio) return {};
     return ruta + " ya existe y no es un archivo de ese formato escrito por esta librería: no se reemplaza";
 }

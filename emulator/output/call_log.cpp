@@ -1,12 +1,11 @@
 #include "emulator/output/call_log.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "common/cp1252.h"
+#include "common/system/system.h"
 #include "emulator/model/text_rules.h"
 
 namespace emulador {
@@ -19,11 +18,11 @@ std::string inicio() {
     const auto ahora = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(ahora);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
+    const std::tm tm = sys::localTime(t);
     char texto[64];
     std::snprintf(texto, sizeof texto, "%04d-%02d-%02d %02d:%02d:%02d.%03d [%d] ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms), static_cast<int>(::getpid()));
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms),
+                  static_cast<int>(sys::processId()));
     return texto;
 }
 

@@ -1,11 +1,12 @@
 // The files that a caller names in an argument (the audit-roll download and
 // its conversions). Point-of-sale programs written for Windows, and the
 // console's own defaults, name them the Windows way ("C:\rolloauditoria.mfd"):
-// such a name keeps only its last component and lands in the printer's
-// directory, the one place where this library writes files. A Linux path
-// starting with '/' is taken as it is; any other name is taken inside the
-// printer's directory too, so that nothing depends on the caller's working
-// directory, and stays inside it: no "..", no folder that is a link out.
+// on Linux such a name keeps only its last component and lands in the
+// printer's directory, the one place where this library writes files. A full
+// path of the system the library runs on ("/..." on Linux, "C:\..." on
+// Windows) is taken as it is; any other name is taken inside the printer's
+// directory too, so that nothing depends on the caller's working directory,
+// and stays inside it: no "..", no folder that is a link out.
 #pragma once
 
 #include <optional>
@@ -20,7 +21,7 @@ namespace emulador {
 // with a ".." on its way.
 std::optional<std::string> rutaDeArchivo(std::string_view nombre, const std::string& directorio);
 
-// A name taken as the path it is (a Linux path starting with '/').
+// A name taken as the path it is (a full path of this system).
 bool nombreAbsoluto(std::string_view nombre);
 
 // Why `ruta`, named inside `directorio`, is not in it once the links of its

@@ -1,34 +1,32 @@
 #include "emulator/output/paper_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "common/system/system.h"
 #include "emulator/output/output_files.h"
 
 namespace emulador {
 
 ArchivoPapel::ArchivoPapel(std::string ruta) : ruta_(std::move(ruta)) {
     // O_NONBLOCK: a pipe or a device under this name must not hold the call.
-    fd_ = ::open(ruta_.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    fd_ = sys::open(ruta_, sys::kReadWrite | sys::kCreate | sys::kNoBlock, 0644);
     if (fd_ < 0) {
         falla("no se pudo abrir");
         return;
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    sys::Info st;
+    if (!sys::status(fd_, st) || !st.regular()) {
         error_ = ruta_ + " no es un archivo regular";
-        ::close(fd_);
+        sys::close(fd_);
         fd_ = -1;
     }
 }
 
 ArchivoPapel::~ArchivoPapel() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys::close(fd_);
 }
 
 bool ArchivoPapel::falla(const char* que) {
@@ -37,17 +35,17 @@ bool ArchivoPapel::falla(const char* que) {
 }
 
 int64_t ArchivoPapel::tamano() {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    sys::Info st;
+    if (fd_ < 0 || !sys::status(fd_, st)) {
         falla("no se pudo leer");
         return -1;
     }
-    return st.st_size;
+    return st.size;
 }
 
 bool ArchivoPapel::recorta(int64_t bytes) {
     if (fd_ < 0) return false;
-    while (::ftruncate(fd_, bytes) != 0)
+    while (!sys::truncate(fd_, bytes))
         if (errno != EINTR) return falla("no se pudo recortar");
     return true;
 }
@@ -55,7 +53,7 @@ bool ArchivoPapel::recorta(int64_t bytes) {
 bool ArchivoPapel::escribe(int64_t desde, std::string_view datos) {
     if (fd_ < 0) return false;
     while (!datos.empty()) {
-        const ssize_t n = ::pwrite(fd_, datos.data(), datos.size(), desde);
+        const int64_t n = sys::writeAt(fd_, datos.data(), datos.size(), desde);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return falla("no se pudo escribir");
         if (n == 0) {
@@ -72,7 +70,7 @@ bool ArchivoPapel::lee(int64_t desde, std::size_t n, std::string& destino) {
     destino.resize(n);
     std::size_t leidos = 0;
     while (leidos < n) {
-        const ssize_t r = ::pread(fd_, destino.data() + leidos, n - leidos, desde + static_cast<int64_t>(leidos));
+        const int64_t r = sys::readAt(fd_, destino.data() + leidos, n - leidos, desde + static_cast<int64_t>(leidos));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return falla("no se pudo leer");
         if (r == 0) break;
@@ -83,19 +81,18 @@ bool ArchivoPapel::lee(int64_t desde, std::size_t n, std::string& destino) {
 }
 
 std::string apartaPapel(const std::string& ruta) {
-    const std::size_t barra = ruta.rfind('/');
+    const std::size_t barra = sys::lastSeparator(ruta);
     const std::string directorio = ruta.substr(0, barra + 1);
-    const std::time_t ahora = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&ahora, &tm);
+    const std::tm tm = sys::localTime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     char sello[32];
     std::strftime(sello, sizeof sello, "%Y%m%d-%H%M%S", &tm);
     for (int n = 1; n < 100; ++n) {
-        const std::string nombre =
-            directorio + "Papel-" + sello + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".txt";
-        struct stat st {};
-        if (::lstat(nombre.c_str(), &st) == 0) continue;
-        return std::rename(ruta.c_str(), nombre.c_str()) == 0 ? nombre : std::string();
+        std::string nombre = directorio + "Papel-" + sello;
+        if (n > 1) nombre.append(1, '-').append(std::to_string(n));
+        nombre += ".txt";
+        sys::Info st;
+        if (sys::linkStatus(nombre, st)) continue;
+        return sys::rename(ruta, nombre) ? nombre : std::string();
     }
     return {};
 }

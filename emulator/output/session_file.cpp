@@ -1,10 +1,5 @@
 #include "emulator/output/session_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +14,7 @@
 #include "common/cp1252.h"
 #include "common/printer_texts.h"
 #include "common/session_line.h"
+#include "common/system/system.h"
 #include "common/unique_fd.h"
 #include "emulator/output/json_writer.h"
 #include "emulator/output/output_files.h"
@@ -48,8 +44,7 @@ void texto(JsonWriter& j, std::string_view bytes, std::string_view lectura) {
 
 std::string momentoUtc(int64_t ms) {
     const std::time_t segundos = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    ::gmtime_r(&segundos, &tm);
+    const std::tm tm = sys::utcTime(segundos);
     char texto[96];
     std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
@@ -61,9 +56,10 @@ enum class Candado { Tomado, SinCandados, Ocupado };
 Candado bloquea(int fd, std::chrono::milliseconds espera) {
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Candado::Tomado;
+        const sys::Lock lock = sys::tryLock(fd, true);
+        if (lock == sys::Lock::Taken) return Candado::Tomado;
         // A file system without locks: the call lock and O_APPEND still hold.
-        if (errno != EWOULDBLOCK && errno != EINTR) return Candado::SinCandados;
+        if (lock == sys::Lock::Unsupported) return Candado::SinCandados;
         if (std::chrono::steady_clock::now() >= limite) return Candado::Ocupado;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -74,24 +70,25 @@ Candado bloquea(int fd, std::chrono::milliseconds espera) {
 // does. Nothing for a whole last line, and nothing for a tail that is not a
 // record's (a file that is not a session is never cut); looked for from the
 // end, no further back than the longest line a session may hold.
-std::optional<off_t> comienzoDeLineaCortada(int fd, off_t tamano) {
+std::optional<int64_t> comienzoDeLineaCortada(int fd, int64_t tamano) {
     char ultimo = '\n';
-    if (tamano == 0 || ::pread(fd, &ultimo, 1, tamano - 1) != 1 || ultimo == '\n') return std::nullopt;
-    const off_t limite =
-        tamano > static_cast<off_t>(kLineaSesionMaxima) + 1 ? tamano - static_cast<off_t>(kLineaSesionMaxima) - 1 : 0;
+    if (tamano == 0 || sys::readAt(fd, &ultimo, 1, tamano - 1) != 1 || ultimo == '\n') return std::nullopt;
+    const int64_t limite = tamano > static_cast<int64_t>(kLineaSesionMaxima) + 1
+                               ? tamano - static_cast<int64_t>(kLineaSesionMaxima) - 1
+                               : 0;
     char bloque[4096];
-    std::optional<off_t> comienzo;
-    for (off_t fin = tamano; fin > limite && !comienzo;) {
-        const off_t inicio = std::max(limite, fin - static_cast<off_t>(sizeof bloque));
+    std::optional<int64_t> comienzo;
+    for (int64_t fin = tamano; fin > limite && !comienzo;) {
+        const int64_t inicio = std::max(limite, fin - static_cast<int64_t>(sizeof bloque));
         const auto largo = static_cast<std::size_t>(fin - inicio);
-        if (::pread(fd, bloque, largo, inicio) != static_cast<ssize_t>(largo)) return std::nullopt;
+        if (sys::readAt(fd, bloque, largo, inicio) != static_cast<int64_t>(largo)) return std::nullopt;
         for (std::size_t i = largo; i > 0 && !comienzo; --i)
-            if (bloque[i - 1] == '\n') comienzo = inicio + static_cast<off_t>(i);
+            if (bloque[i - 1] == '\n') comienzo = inicio + static_cast<int64_t>(i);
         fin = inicio;
     }
     if (!comienzo && limite == 0) comienzo = 0;
     char inicioDeLinea[2] = {};
-    if (!comienzo || ::pread(fd, inicioDeLinea, 2, *comienzo) != 2 || inicioDeLinea[0] != '{' ||
+    if (!comienzo || sys::readAt(fd, inicioDeLinea, 2, *comienzo) != 2 || inicioDeLinea[0] != '{' ||
         inicioDeLinea[1] != '"')
         return std::nullopt;
     return comienzo;
@@ -106,9 +103,10 @@ int canalDeAvisos() {
     const char* canal = std::getenv("FISCALVE32_AVISOS");
     if (canal == nullptr) return -1;
     long proceso = 0, descriptor = -1;
-    if (std::sscanf(canal, "%ld:%ld", &proceso, &descriptor) != 2 || proceso != ::getpid() || descriptor < 0) return -1;
-    struct stat st {};
-    if (::fstat(static_cast<int>(descriptor), &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    if (std::sscanf(canal, "%ld:%ld", &proceso, &descriptor) != 2 || proceso != sys::processId() || descriptor < 0)
+        return -1;
+    // Best effort, never blocking: a full pipe loses the notice, not the call.
+    if (!sys::isNonBlockingPipe(static_cast<int>(descriptor))) return -1;
     return static_cast<int>(descriptor);
 }
 
@@ -173,23 +171,23 @@ Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::ch
                        std::string& error) {
     // Looked at before it is opened: a device may act on being opened, and a
     // link could make the printer append to any file its user may write.
-    struct stat st {};
-    if (::lstat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "la sesión " + ruta +
-                (S_ISLNK(st.st_mode) ? " es un enlace simbólico; se graba solo en un archivo regular"
-                                     : " no es un archivo regular");
+    sys::Info st;
+    if (sys::linkStatus(ruta, st) && !st.regular()) {
+        error =
+            "la sesión " + ruta +
+            (st.link() ? " es un enlace simbólico; se graba solo en un archivo regular" : " no es un archivo regular");
         return Agregado::Fallo;
     }
-    // O_NONBLOCK: a FIFO swapped in meanwhile never blocks the call. Read
+    // kNoBlock: a FIFO swapped in meanwhile never blocks the call. Read
     // too: a cut tail is found by reading the file's end.
     const UniqueFd fd(
-        ::open(ruta.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        sys::open(ruta, sys::kReadWrite | sys::kCreate | sys::kAppend | sys::kNoFollow | sys::kNoBlock, 0644));
+    if (!fd.valid() || !sys::status(fd.get(), st)) {
         error = "no se pudo abrir la sesión " + ruta + ": " +
                 (errno == ELOOP ? std::string("es un enlace simbólico") : causaDeError(errno));
         return Agregado::Fallo;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!st.regular()) {
         error = "la sesión " + ruta + " no es un archivo regular";
         return Agregado::Fallo;
     }
@@ -198,22 +196,22 @@ Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::ch
         error = "la sesión " + ruta + " está bloqueada por otro proceso";
         return Agregado::Ocupado;
     }
-    if (::fstat(fd.get(), &st) != 0) {
+    if (!sys::status(fd.get(), st)) {
         error = "no se pudo leer la sesión " + ruta + ": " + causaDeError(errno);
         return Agregado::Fallo;
     }
     // A writer killed mid-line left a cut head: cut back to the last whole
     // line, so that this line starts a line of its own. Only under the lock:
     // without it, the tail may be another writer's line still being written.
-    off_t tamano = st.st_size;
+    int64_t tamano = st.size;
     if (candado == Candado::Tomado) {
-        const std::optional<off_t> cortada = comienzoDeLineaCortada(fd.get(), tamano);
-        if (cortada && ::ftruncate(fd.get(), *cortada) == 0) tamano = *cortada;
+        const std::optional<int64_t> cortada = comienzoDeLineaCortada(fd.get(), tamano);
+        if (cortada && sys::truncate(fd.get(), *cortada)) tamano = *cortada;
     }
     if (!atomic_file::writeAll(fd.get(), lineas)) {
         error = "no se pudo escribir la sesión " + ruta + ": " + causaDeError(errno);
         // Half a line would glue the next one to it: what got in goes again.
-        if (::ftruncate(fd.get(), tamano) != 0) error += " (quedó una línea cortada)";
+        if (!sys::truncate(fd.get(), tamano)) error += " (quedó una línea cortada)";
         return Agregado::Fallo;
     }
     return Agregado::Escrito;
@@ -222,12 +220,9 @@ Agregado agregaASesion(const std::string& ruta, std::string_view lineas, std::ch
 void avisaFalloDeGrabacion(std::string_view texto) {
     if (avisado.exchange(true)) return;
     const std::string linea = "FiscalVE32: " + std::string(texto) + "\n";
-    // Best effort, never blocking: a full pipe or a closed stderr loses the notice, not the call.
-    (void)!::write(STDERR_FILENO, linea.data(), linea.size());
-    if (const int canal = canalDeAvisos(); canal >= 0) {
-        const int modo = ::fcntl(canal, F_GETFL);
-        if (modo >= 0 && (modo & O_NONBLOCK) != 0) (void)!::write(canal, linea.data(), linea.size());
-    }
+    // Best effort: a closed stderr loses the notice, not the call.
+    (void)sys::write(2, linea.data(), linea.size());
+    if (const int canal = canalDeAvisos(); canal >= 0) (void)sys::write(canal, linea.data(), linea.size());
 }
 
 void olvidaAvisos() {

@@ -1,10 +1,9 @@
 #include "emulator/printer/paper_roll.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 
+#include "common/system/system.h"
 #include "emulator/output/output_files.h"
 
 namespace emulador {
@@ -189,10 +188,10 @@ bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revis
     const std::string ruta = directorio + kArchivoPapel;
     const PosicionPapel final = almacen.finCinta();
     const PosicionPapel revisado = almacen.papelRevisado();
-    struct stat st {};
-    const bool existe = ::stat(ruta.c_str(), &st) == 0;
-    if (existe && !S_ISREG(st.st_mode)) throw ErrorPapel(ruta + " no es un archivo regular");
-    const int64_t tamano = existe ? st.st_size : 0;
+    sys::Info st;
+    const bool existe = sys::status(ruta, st);
+    if (existe && !st.regular()) throw ErrorPapel(ruta + " no es un archivo regular");
+    const int64_t tamano = existe ? st.size : 0;
     const int64_t esperado = final.bytes.value_or(0);
     if (revisado.bytes && tamano >= esperado) {
         if (tamano > esperado) {

@@ -5,12 +5,11 @@
 // COO numbers.
 #include "emulator/printer/printer_audit_roll.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "common/cp1252.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "emulator/model/date_forms.h"
 #include "emulator/model/text_rules.h"
 #include "emulator/output/audit_roll_file.h"
@@ -114,18 +113,16 @@ std::string rutaArgumento(std::string_view nombre, const std::string& directorio
     return *ruta;
 }
 
-// The same file: the same path once links and dots are resolved, or the
-// same inode.
+// The same file: the same path once links and dots are resolved (as the
+// system compares names), or the same inode.
 bool mismoArchivo(const std::string& a, const std::string& b) {
-    if (a == b) return true;
+    if (sys::samePath(a, b)) return true;
     std::error_code ea, eb;
-    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
-    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
-    if (!ea && !eb && ca == cb) return true;
-    struct stat sa = {};
-    struct stat sb = {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(sys::fsPath(a), ea);
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(sys::fsPath(b), eb);
+    if (!ea && !eb && sys::samePath(sys::utf8(ca), sys::utf8(cb))) return true;
+    sys::Info sa, sb;
+    return sys::status(a, sa) && sys::status(b, sb) && sa.sameFile(sb);
 }
 
 // The file a download or a conversion writes. The printer's own files are

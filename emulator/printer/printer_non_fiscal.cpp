@@ -131,7 +131,9 @@ void RecibosNoFiscales::iniciaCierreNoFiscal(std::string_view incrementoDescuent
     n_.papel.separador();
     n_.papel.columnas("SUBTOTAL", formateaMonto(subtotal));
     const auto cuanto = [&](int64_t valor) {
-        return modo == '%' ? " " + formateaDecimal(valor, 2) + "%" : std::string();
+        std::string texto;
+        if (modo == '%') texto.append(1, ' ').append(formateaDecimal(valor, 2)).append(1, '%');
+        return texto;
     };
     if (recargo != 0) n_.papel.columnas("RECARGO" + cuanto(valorIncremento), formateaMonto(recargo));
     if (rebaja != 0) n_.papel.columnas("DESCUENTO" + cuanto(valorDescuento), formateaMonto(-rebaja));

@@ -70,7 +70,9 @@ Centimos impuestoTotal(const TotalesDia& t) {
 }
 
 std::string nombreTasa(const Alicuota& a) {
-    return "T" + ceros(a.indice, 2) + " (" + formateaDecimal(a.tasa, 2) + "%)";
+    std::string nombre(1, 'T');
+    nombre.append(ceros(a.indice, 2)).append(" (").append(formateaDecimal(a.tasa, 2)).append("%)");
+    return nombre;
 }
 
 // The head of a report that is not printed: no COO, the moment it was asked.

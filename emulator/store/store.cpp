@@ -1,7 +1,6 @@
 #include "emulator/store/store.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "common/cp1252.h"
+#include "common/system/system.h"
 #include "emulator/output/output_files.h"
 #include "emulator/store/schema.h"
 #include "emulator/store/store_files.h"
@@ -205,7 +205,9 @@ Documento leeDocumento(const Sentencia& s) {
 }
 
 std::string grupoDeIndice(int indice) {
-    return (indice < 10 ? "0" : "") + std::to_string(indice);
+    std::string grupo(indice < 10 ? "0" : "");
+    grupo += std::to_string(indice);
+    return grupo;
 }
 
 std::vector<std::string> lineasDe(const std::string& texto) {
@@ -293,12 +295,12 @@ void creaImpresora(const std::string& directorio, const std::string& ruta, const
     if (!inicial.error.empty()) throw ErrorAlmacen(inicial.error);
     const std::string temporal = nombreTemporal(ruta);
     const auto retira = [&] {
-        ::unlink(temporal.c_str());
-        for (const char* sufijo : kAcompanantesDb) ::unlink((temporal + sufijo).c_str());
+        sys::remove(temporal);
+        for (const char* sufijo : kAcompanantesDb) sys::remove(temporal + sufijo);
     };
     try {
         construyeMemoria(temporal, inicial);
-        if (!sincroniza(temporal) || std::rename(temporal.c_str(), ruta.c_str()) != 0)
+        if (!sincroniza(temporal) || !sys::rename(temporal, ruta))
             throw ErrorAlmacen("no se pudo poner en su lugar " + ruta);
     } catch (...) {
         retira();

@@ -26,7 +26,8 @@ std::vector<Declaracion> leerCabecera() {
     std::stringstream texto;
     texto << f.rdbuf();
     const std::string s = texto.str();
-    const std::regex funcion(R"(FISCALVE_API\s+int32_t\s+(FiscalVE_\w+)\s*\(([^)]*)\)\s*;)");
+    // Every function in the library's calling convention (stdcall on 32-bit Windows).
+    const std::regex funcion(R"(FISCALVE_API\s+int32_t\s+FISCALVE_CALL\s+(FiscalVE_\w+)\s*\(([^)]*)\)\s*;)");
     const std::regex parametro(R"(^\s*(const char\*|char\*|int32_t\*|int32_t)\s*(\w+)\s*(?:/\*\s*(\d+)\s*\*/)?\s*$)");
     std::vector<Declaracion> r;
     for (auto it = std::sregex_iterator(s.begin(), s.end(), funcion); it != std::sregex_iterator(); ++it) {
