@@ -1,22 +1,32 @@
 // What fiscalve adds to a replay: a session of 10,000 calls (receipts of
 // three items, seven commands each) recorded on one emulated printer, then
 // replayed and compared on a fresh one. The emulator's own cost per command
-// is BM_ComprobanteCompleto's; the runner should add little on top.
+// is BM_ComprobanteCompleto's; the runner should add little on top. The same
+// session replayed from the history window costs what the window adds: the
+// table's rows, the marks, the trips back to the event loop between calls,
+// whose longest wait says how responsive the windows stay meanwhile.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QTextStream>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "cli/commands.h"
-#include "cli/entry_lookup.h"
+#include "console/core/call_history.h"
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
 #include "console/core/execution_cycle.h"
 #include "console/core/session_format.h"
+#include "console/ui/history_replay.h"
+#include "console/ui/history_window.h"
 #include "library/binding.h"
 
 namespace {
@@ -88,10 +98,57 @@ void BM_Reproducir10000(benchmark::State& state) {
 }
 BENCHMARK(BM_Reproducir10000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
+// The same replay from "Reproducir sesión…" of a shown history window, its
+// table following the new rows; a zero-timer of its own measures the longest
+// gap between two turns of the event loop.
+void BM_ReproducirEnVentana10000(benchmark::State& state) {
+    const QString sesion = grabar(impresora("grabada-ventana"));
+    double mayorEspera = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        impresora("reproducida-ventana");
+        Historial historial;
+        const RelojConsola reloj;
+        VentanaHistorial ventana(&historial, nullptr, &api(), &reloj, {});
+        ventana.pedirSesion = [&sesion](QWidget*) { return sesion; };
+        ventana.show();
+        QElapsedTimer turno;
+        qint64 espera = 0;
+        QTimer latido;
+        latido.setInterval(0);
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            espera = std::max(espera, turno.nsecsElapsed());
+            turno.restart();
+        });
+        state.ResumeTiming();
+        ventana.reproducirSesion();
+        turno.start();
+        latido.start();
+        // Bounded: a replay that does not end in ten minutes is an error, not a figure.
+        const bool terminada = QTest::qWaitFor([&] { return !ventana.reproduccion->enCurso(); }, 600000);
+        latido.stop();
+        state.PauseTiming();
+        mayorEspera = std::max(mayorEspera, static_cast<double>(espera) / 1e6);
+        if (!terminada)
+            state.SkipWithError("la reproducción no terminó");
+        else if (!ventana.lblResumen->text().contains(QStringLiteral("%1 iguales").arg(kLlamadas)))
+            state.SkipWithError(ventana.lblResumen->text().toStdString().c_str());
+        state.ResumeTiming();
+    }
+    state.counters["llamadas_por_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kLlamadas), benchmark::Counter::kIsRate);
+    state.counters["us_por_llamada"] = benchmark::Counter(static_cast<double>(state.iterations() * kLlamadas),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["mayor_espera_ms"] = mayorEspera;
+}
+BENCHMARK(BM_ReproducirEnVentana10000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The window needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,17 +7,23 @@
 
 #include "cli/entry_lookup.h"
 #include "cli/junit_report.h"
-#include "cli/session_comparison.h"
-#include "cli/session_reader.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
 #include "console/core/catalogue.h"
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
+#include "console/core/emulator_settings.h"
 #include "console/core/execution_cycle.h"
 #include "console/core/record_text.h"
+#include "console/core/session_comparison.h"
 #include "console/core/session_format.h"
+#include "console/core/session_pairing.h"
+#include "console/core/session_reader.h"
+#include "console/core/session_replay.h"
+#include "console/core/session_summary.h"
 #include "console/core/startup_calls.h"
+#include "console/core/status_texts.h"
+#include "console/core/temporary_printer.h"
 #include "library/signatures.h"
 
 namespace fiscalve {
@@ -49,79 +55,19 @@ void listarEntrada(QTextStream& out, const Entrada& e, const RelojConsola& reloj
                    .arg(QString::fromUtf8(e.ranuras[k].titulo), ranuraEnPalabras(e.ranuras[k], reloj));
 }
 
-// An accepted call: code 1 and, where a status was read, ACK.
-bool aceptada(const RegistroLlamada& r) {
-    if (r.fallo != RegistroLlamada::Fallo::Ninguno || r.retorno != 1) return false;
-    return !r.estado || (*r.estado)[0] == 6;
-}
-
-// The slots of a saved call (as many as its entry has: the reading checked
-// it), each untouched clock default taken afresh.
-std::vector<RanuraUsada> ranurasDeNuevo(const Entrada& e, const RegistroLlamada& guardado, const RelojConsola& reloj) {
-    std::vector<RanuraUsada> r = guardado.ranuras;
-    const std::vector<RanuraUsada> ahora = ranurasPorDefecto(e, reloj);
-    for (std::size_t k = 0; k < r.size() && k < ahora.size(); ++k)
-        if (r[k].relojIntacto) r[k] = ahora[k];
-    return r;
-}
-
-// A call of a replay without comparing fails when it could not be made, or
-// answered an error code that the session did not save for it: a replay on
-// a printer that is not there (every call -4) must not pass for a good one.
-bool fallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo) {
-    if (nuevo.fallo == RegistroLlamada::Fallo::Excepcion) return true;
-    return nuevo.retorno && *nuevo.retorno != 1 && nuevo.retorno != guardado.retorno;
-}
-
-// Makes the saved call again; a configuration change is written again.
-std::optional<RegistroLlamada> repetir(const FiscalVE32& api, const RegistroLlamada& guardado,
-                                       const RelojConsola& reloj, ValoresConsola& valores, QString* error) {
-    Respuesta si(true);
-    switch (guardado.origen) {
-        case OrigenLlamada::Ejecutar: {
-            const Entrada* e = guardado.nodo.isEmpty()
-                                   ? buscarEntradaPorNombre(QString::fromStdString(guardado.funcion))
-                                   : buscarEntrada(guardado.nodo);
-            return ejecutarEntrada(api, *e, ranurasDeNuevo(*e, guardado, reloj), valores, si);
-        }
-        case OrigenLlamada::Configuracion:
-            try {
-                ini::writeString(RutaArchivoIni(), guardado.cambio->seccion, guardado.cambio->clave,
-                                 guardado.cambio->valor);
-            } catch (const ConsoleError& e) {
-                *error = QString::fromUtf8(e.what());
-                return std::nullopt;
-            }
-            return guardado;
-        case OrigenLlamada::Inicio:
-        case OrigenLlamada::Recarga:
-        case OrigenLlamada::Biblioteca:
-            return llamarFuncion(api, guardado.funcion, guardado.argumentos, guardado.origen,
-                                 guardado.estado.has_value(), si, error);
-        case OrigenLlamada::Aviso:
-            break;  // no call: the reading leaves notices out
-    }
-    return std::nullopt;
-}
-
-QString nombreDe(const RegistroLlamada& r) {
-    if (!r.nodo.isEmpty()) return r.nodo;
-    if (r.cambio)
-        return QStringLiteral("FISCALVE32.ini [%1] %2")
-            .arg(QString::fromStdString(r.cambio->seccion), QString::fromStdString(r.cambio->clave));
-    return QString::fromStdString(r.funcion);
-}
-
 QString resumen(const RegistroLlamada& r) {
     if (r.fallo != RegistroLlamada::Fallo::Ninguno) return r.error;
     if (r.cambio) return QStringLiteral("escrito");
     QString t = r.retorno ? QStringLiteral("retorno %1").arg(*r.retorno) : QStringLiteral("sin llamada");
-    if (r.estado)
+    if (r.retorno && *r.retorno != 1 && !r.mensaje.isEmpty()) t += QStringLiteral(" (%1)").arg(r.mensaje);
+    if (r.estado) {
         t += QStringLiteral("  ACK %1 ST1 %2 ST2 %3 ST3 %4")
                  .arg((*r.estado)[0])
                  .arg((*r.estado)[1])
                  .arg((*r.estado)[2])
                  .arg((*r.estado)[3]);
+        if (const auto st3 = textoSt3((*r.estado)[3])) t += QStringLiteral(" (%1)").arg(*st3);
+    }
     return t;
 }
 
@@ -189,17 +135,27 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
     } else {
         out << describirRegistro(*r) << '\n';
     }
-    return aceptada(*r) ? kAceptada : kRechazada;
+    return llamadaAceptada(*r) ? kAceptada : kRechazada;
 }
 
 bool sesionLegible(const QString& ruta, QString* error) {
     return leerSesion(ruta, {}, error).has_value();
 }
 
+// The library that a new emulated printer needs: our emulator, whatever
+// FISCALVE32.ini it would read; another library would be handed a
+// configuration it does not serve.
+bool esElEmulador(const FiscalVE32& api, QString* version) {
+    std::string buffer = Espacios(firmas::de(firmas::Funcion::VersionDll).lista[0].ancho);
+    api.VersionDll(buffer.data());
+    *version = textoMostrado(buffer);
+    return esNuestroEmulador(*version);
+}
+
 int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const RelojConsola& reloj, QTextStream& out,
                QTextStream& err) {
     QString error;
-    const auto leida = leerSesion(pedido.sesion, {pedido.cualquierClave}, &error);
+    auto leida = leerSesion(pedido.sesion, {pedido.cualquierClave}, &error);
     if (!leida) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
@@ -210,59 +166,171 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         return kUso;
     }
     if (api == nullptr) return kSinBiblioteca;
+    std::unique_ptr<ImpresoraTemporal> nueva;
+    if (pedido.impresoraNueva) {
+        QString version;
+        if (!esElEmulador(*api, &version)) {
+            err << QStringLiteral(
+                       "fiscalve: --impresora-nueva necesita el emulador de la consola, y la librería cargada "
+                       "responde la versión «%1».\n")
+                       .arg(version);
+            return kUso;
+        }
+        nueva = ImpresoraTemporal::crear(&error);
+        if (!nueva) {
+            err << QStringLiteral("fiscalve: ") << error << '\n';
+            return kUso;
+        }
+        api->ReloadINIFile();
+    }
     for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
     err.flush();
 
-    constexpr int kDiferenciasMostradas = 20;
-    const std::vector<LineaSesion>& sesion = leida->lineas;
-    Comparador comparador(pedido.ignorar, pedido.considerar);
-    ValoresConsola valores;
+    constexpr std::size_t kDiferenciasMostradas = 20;
+    Reproduccion reproduccion(*api, std::move(*leida), reloj, {pedido.comparar, pedido.ignorar, pedido.considerar});
     std::vector<CasoJUnit> casos;
-    int distintas = 0, mostradas = 0, fallidas = 0;
-    for (std::size_t i = 0; i < sesion.size(); ++i) {
-        const auto& [linea, guardado] = sesion[i];
+    std::size_t mostradas = 0;
+    while (!reproduccion.terminada()) {
+        const LlamadaReproducida paso = reproduccion.siguiente();
         CasoJUnit caso;
-        caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDe(guardado));
-        QElapsedTimer reloj_;
-        reloj_.start();
-        QString porque;
-        const auto nuevo = repetir(*api, guardado, reloj, valores, &porque);
-        caso.segundos = static_cast<double>(reloj_.nsecsElapsed()) / 1e9;
-        if (!nuevo) {
-            caso.error = porque;
-        } else if (pedido.comparar && guardado.origen != OrigenLlamada::Configuracion) {
-            caso.diferencias = comparador.comparar(guardado, *nuevo);
-        }
-        fallidas += !nuevo || fallida(guardado, *nuevo);
-        const bool distinta = !caso.error.isEmpty() || !caso.diferencias.empty();
-        distintas += distinta;
-        if (!distinta) {
-            if (!pedido.comparar) out << QStringLiteral("%1  %2\n").arg(caso.nombre, resumen(*nuevo));
+        caso.nombre =
+            QStringLiteral("%1 %2").arg(paso.indice + 1, 4, 10, QLatin1Char('0')).arg(nombreDeLlamada(paso.guardado));
+        caso.segundos = paso.segundos;
+        caso.error = paso.error;
+        caso.diferencias = paso.diferencias;
+        if (paso.veredicto == Veredicto::Igual) {
+            if (!pedido.comparar) out << QStringLiteral("%1  %2\n").arg(caso.nombre, resumen(paso.nuevo));
         } else if (mostradas++ < kDiferenciasMostradas) {
-            out << QStringLiteral("%1 (línea %2 de la sesión)\n").arg(caso.nombre).arg(linea);
+            out << QStringLiteral("%1 (línea %2 de la sesión)\n").arg(caso.nombre, QString::number(paso.linea));
             if (!caso.error.isEmpty()) out << QStringLiteral("  no se pudo hacer: ") << caso.error << '\n';
-            for (const auto& d : caso.diferencias)
-                out << QStringLiteral("  %1\n    - guardado: %2\n    + obtenido: %3\n")
-                           .arg(d.campo, d.guardado, d.obtenido);
+            out << textoDiferencias(caso.diferencias);
         }
         casos.push_back(std::move(caso));
     }
     if (mostradas > kDiferenciasMostradas)
-        out << QStringLiteral("… y %1 llamadas distintas más.\n").arg(mostradas - kDiferenciasMostradas);
-    if (pedido.comparar)
-        out << QStringLiteral("%1 llamadas: %2 iguales, %3 distintas.\n")
-                   .arg(sesion.size())
-                   .arg(static_cast<int>(sesion.size()) - distintas)
-                   .arg(distintas);
-    else if (fallidas > 0)
-        out << QStringLiteral("%1 llamadas hechas, %2 fallidas.\n").arg(sesion.size()).arg(fallidas);
-    else
-        out << QStringLiteral("%1 llamadas hechas.\n").arg(sesion.size());
+        out << QStringLiteral("… y %1 más.\n")
+                   .arg(contar(mostradas - kDiferenciasMostradas, "llamada distinta", "llamadas distintas"));
+    if (pedido.comparar) {
+        if (const QString aviso = reproduccion.avisoImpresora(); !aviso.isEmpty())
+            out << aviso
+                << (pedido.impresoraNueva
+                        ? QString()
+                        : QStringLiteral(" --impresora-nueva reproduce en una impresora emulada nueva."))
+                << '\n';
+    }
+    out << resumenReproduccion(reproduccion.cuenta(), pedido.comparar) << '\n';
+    if (nueva) {
+        // The new printer's store let go before its directory goes, without
+        // a reload of the user's own printer.
+        nueva->soltar();
+        api->ReloadINIFile();
+        nueva.reset();
+    }
     if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.sesion).completeBaseName(), casos, &error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
-    if (pedido.comparar ? distintas > 0 : fallidas > 0) return kRechazada;
+    const CuentaReproduccion& cuenta = reproduccion.cuenta();
+    if (pedido.comparar ? cuenta.iguales < cuenta.hechas : cuenta.fallidas > 0) return kRechazada;
+    return kAceptada;
+}
+
+int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
+    QString error;
+    // Nothing is written: a key of any name is only compared.
+    const auto a = leerSesion(pedido.a, {true}, &error);
+    const auto b = a ? leerSesion(pedido.b, {true}, &error) : std::nullopt;
+    if (!a || !b) {
+        err << QStringLiteral("fiscalve: ") << error << '\n';
+        return kUso;
+    }
+    InformeJUnit junit;
+    if (!pedido.junit.isEmpty()) {
+        const QString destino = QFileInfo(pedido.junit).canonicalFilePath();
+        if (!destino.isEmpty() && destino == QFileInfo(pedido.b).canonicalFilePath()) {
+            err << QStringLiteral("fiscalve: --junit %1 es la sesión misma: no se escribe el informe sobre ella.\n")
+                       .arg(pedido.junit);
+            return kUso;
+        }
+        if (!junit.abrir(pedido.junit, pedido.a, &error)) {
+            err << QStringLiteral("fiscalve: ") << error << '\n';
+            return kUso;
+        }
+    }
+    for (const auto* leida : {&*a, &*b})
+        for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+    err.flush();
+
+    const QString nombreA = QFileInfo(pedido.a).fileName(), nombreB = QFileInfo(pedido.b).fileName();
+    const ComparacionSesiones c = compararSesiones(*a, *b, pedido.ignorar, pedido.considerar);
+    if (!c.alineado)
+        out << QStringLiteral(
+                   "Las sesiones difieren en más de %1 llamadas añadidas o quitadas: las que siguen a su comienzo "
+                   "común se emparejan en orden.\n")
+                   .arg(kCambiosMaximos);
+    constexpr std::size_t kDiferenciasMostradas = 20;
+    std::size_t mostradas = 0;
+    std::vector<CasoJUnit> casos;
+    for (std::size_t i = 0; i < c.pares.size(); ++i) {
+        const ParComparado& par = c.pares[i];
+        const RegistroLlamada& r = par.a ? par.a->registro : par.b->registro;
+        CasoJUnit caso;
+        caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDeLlamada(r));
+        caso.segundos = static_cast<double>(r.duracionUs) / 1e6;
+        QString donde;
+        switch (par.clase) {
+            case ParComparado::Clase::Igual:
+                break;
+            case ParComparado::Clase::Distinta:
+                caso.diferencias = par.diferencias;
+                donde = QStringLiteral("línea %1 de %2, línea %3 de %4")
+                            .arg(QString::number(par.a->numero), nombreA, QString::number(par.b->numero), nombreB);
+                break;
+            case ParComparado::Clase::Falta:
+                caso.error = QStringLiteral("falta en %1 (línea %2 de %3)")
+                                 .arg(nombreB, QString::number(par.a->numero), nombreA);
+                break;
+            case ParComparado::Clase::Sobra:
+                caso.error = QStringLiteral("sobra en %1 (línea %2), no está en %3")
+                                 .arg(nombreB, QString::number(par.b->numero), nombreA);
+                break;
+        }
+        if (par.clase != ParComparado::Clase::Igual && mostradas++ < kDiferenciasMostradas) {
+            if (caso.error.isEmpty())
+                out << QStringLiteral("%1 (%2)\n").arg(caso.nombre, donde)
+                    << textoDiferencias(caso.diferencias, nombreA, nombreB);
+            else
+                out << QStringLiteral("%1: %2\n").arg(caso.nombre, caso.error);
+        }
+        casos.push_back(std::move(caso));
+    }
+    if (mostradas > kDiferenciasMostradas)
+        out << QStringLiteral("… y %1 más.\n")
+                   .arg(contar(mostradas - kDiferenciasMostradas, "diferencia", "diferencias"));
+    out << resumenComparacion(c, *a, nombreA, *b, nombreB) << '\n';
+    if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.a).completeBaseName() + QStringLiteral(" y ") +
+                                                       QFileInfo(pedido.b).completeBaseName(),
+                                                   casos, &error)) {
+        err << QStringLiteral("fiscalve: ") << error << '\n';
+        return kUso;
+    }
+    return c.igual() ? kAceptada : kRechazada;
+}
+
+int resumen(const QString& sesion, bool json, QTextStream& out, QTextStream& err) {
+    QString error;
+    const auto leida = leerSesion(sesion, {true}, &error);
+    if (!leida) {
+        err << QStringLiteral("fiscalve: ") << error << '\n';
+        return kUso;
+    }
+    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+    const ResumenSesion r = resumirSesion(*leida);
+    const QString nombre = QFileInfo(sesion).fileName();
+    if (json)
+        out << QString::fromUtf8(resumenEnJson(r, nombre)) << '\n';
+    else
+        out << resumenEnTexto(r, nombre);
     return kAceptada;
 }
 

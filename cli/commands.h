@@ -1,4 +1,4 @@
-// fiscalve's three commands, over the console's own command table, slot
+// fiscalve's commands, over the console's own command table, slot
 // conversion, execution cycle and call record. Each writes to the streams it
 // is given and answers the exit status, so tests run them in-process.
 #pragma once
@@ -38,11 +38,26 @@ struct PedidoReproducir {
     QStringList ignorar, considerar;
     QString junit;                // where to write the JUnit report; empty for none
     bool cualquierClave = false;  // configuration records may write any key
+    bool impresoraNueva = false;  // on a new emulated printer in a temporary directory
 };
 // Reads and checks the whole session, and the place of the JUnit report,
 // before the first call.
 int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const RelojConsola& reloj, QTextStream& out,
                QTextStream& err);
+
+struct PedidoComparar {
+    QString a, b;  // the saved session and the one held against it
+    QStringList ignorar, considerar;
+    QString junit;
+};
+// Two sessions compared without a library: their calls paired by function
+// and order, each pair under the replay's masking rules, the calls one of
+// them lacks named. The same exit statuses as a replay that compares.
+int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err);
+
+// A session's summary: calls per function, refusals with their ST3 words,
+// documents opened and closed, the slowest calls; as text or one JSON object.
+int resumen(const QString& sesion, bool json, QTextStream& out, QTextStream& err);
 
 // Checks the session file only: its records, or why not. For the caller that
 // must refuse a bad file before it binds a library.

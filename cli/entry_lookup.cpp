@@ -45,16 +45,6 @@ QString describirRanuraNoEntera(const Entrada& e, const RanuraNoEntera& mala) {
              mala.error);
 }
 
-const Entrada* buscarEntradaPorNombre(const QString& nombre) {
-    if (const Entrada* e = buscarEntrada(nombre)) return e;
-    const QString funcion = nombre.startsWith(QLatin1String("FiscalVE_"), Qt::CaseInsensitive)
-                                ? nombre
-                                : QStringLiteral("FiscalVE_") + nombre;
-    for (const auto& e : comandos())
-        if (funcion.compare(QLatin1String(e.funcion), Qt::CaseInsensitive) == 0) return &e;
-    return nullptr;
-}
-
 std::optional<std::vector<RanuraUsada>> asignarRanuras(const Entrada& e, const QStringList& asignaciones,
                                                        const RelojConsola& reloj, QString* error) {
     auto ranuras = ranurasPorDefecto(e, reloj);

@@ -1,5 +1,5 @@
-// How fiscalve names what the console's tree names: an entry by its node
-// text or its function's name, a slot by its number or its parameter's name.
+// How fiscalve names a slot of the console's entries: by its number or by its
+// parameter's name (an entry by name is the command table's buscarEntradaPorNombre).
 #pragma once
 
 #include <QString>
@@ -11,11 +11,6 @@
 #include "console/core/clock_defaults.h"
 
 struct Entrada;
-
-// The row of "FiscalVE_VendeArticulo(+)", "FiscalVE_VendeArticulo" or
-// "VendeArticulo" (the node text compared exactly; a function's name without
-// regard to case); null for none.
-const Entrada* buscarEntradaPorNombre(const QString& nombre);
 
 // The entry's slots: its defaults (the clock's made now), then each
 // "SLOT=VALOR" in order, SLOT being 1..m or the name of the parameter that

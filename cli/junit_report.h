@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "cli/session_comparison.h"
+#include "console/core/session_comparison.h"
 
 class QSaveFile;
 

@@ -31,6 +31,14 @@ una a una o reproduciendo una sesión guardada.
                                   las llamadas de arranque de la consola.
   reproducir SESION.jsonl         Repite, en orden, las llamadas de una sesión
                                   guardada por la consola o por --json.
+  comparar A.jsonl B.jsonl        Compara dos sesiones sin llamar a la librería:
+                                  empareja sus llamadas por función y orden, las
+                                  compara con las reglas de --comparar y nombra
+                                  las que faltan en B o sobran en B.
+  resumen SESION.jsonl            Las llamadas por función, los rechazos con el
+                                  texto de su ST3, los documentos abiertos y
+                                  cerrados y las llamadas más lentas (--json: un
+                                  objeto JSON).
   papel [-f] [-n N]               El papel de la impresora emulada (Papel.txt)
                                   en la codificación de la terminal: entero, o
                                   sus últimas N líneas; con -f, sus últimas 10
@@ -42,10 +50,14 @@ Opciones:
                       CONSOLA_FISCAL_LIBRERIA, la que está junto al programa, o
                       la del sistema).
   --ini RUTA          El FISCALVE32.ini que usa la librería (pone FISCALVE32_INI).
+  --impresora-nueva   Reproduce en una impresora emulada nueva, en un
+                      directorio temporal que se borra al terminar (necesita
+                      el emulador; no va con --ini).
   --si                Responde sí a la pregunta del Reporte Z.
   --json              Escribe en el formato de sesión los registros de las
                       llamadas de arranque (la versión, el estado extendido) y
-                      el de la entrada.
+                      el de la entrada (con resumen: el resumen como un objeto
+                      JSON).
   --comparar          Compara cada llamada repetida con la guardada.
   --ignorar CAMPO     No compara ese campo (repetible): "st1", "respuestas",
                       "NumeroCupon.respuestas", "archivoRetorno"...
@@ -60,11 +72,11 @@ Opciones:
   -h, --help          Muestra esta ayuda.
   --version           Muestra la versión.
 
-Estado de salida: 0 aceptada (o sesión igual); 1 rechazada, código de error,
-sesión distinta, sin papel que mostrar o, sin --comparar, una llamada con un
-código de error que la sesión no tenía; 2 error de uso o de la sesión (también
-un --ini que no existe); 3 la librería no se pudo cargar. Una línea de sesión
-tiene a lo sumo 64 MiB.
+Estado de salida: 0 aceptada (o sesiones iguales); 1 rechazada, código de
+error, sesión distinta (o con llamadas que faltan o sobran), sin papel que
+mostrar o, sin --comparar, una llamada con un código de error que la sesión no
+tenía; 2 error de uso o de la sesión (también un --ini que no existe); 3 la
+librería no se pudo cargar. Una línea de sesión tiene a lo sumo 64 MiB.
 Las reglas de comparación están en docs/sesiones.md.
 )";
 
@@ -88,10 +100,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption considerar(QStringLiteral("considerar"), {}, QStringLiteral("CAMPO"));
     const QCommandLineOption junit(QStringLiteral("junit"), {}, QStringLiteral("ARCHIVO"));
     const QCommandLineOption cualquierClave(QStringLiteral("cualquier-clave"), {});
+    const QCommandLineOption impresoraNueva(QStringLiteral("impresora-nueva"), {});
     const QCommandLineOption seguir({QStringLiteral("f"), QStringLiteral("seguir")}, {});
     const QCommandLineOption lineas({QStringLiteral("n"), QStringLiteral("lineas")}, {}, QStringLiteral("N"));
     p.addOptions({ayuda, version, biblioteca, ini, si, json, comparar, ignorar, considerar, junit, cualquierClave,
-                  seguir, lineas});
+                  impresoraNueva, seguir, lineas});
     if (!p.parse(QCoreApplication::arguments())) {
         const QStringList desconocidas = p.unknownOptionNames();
         err << QStringLiteral("fiscalve: ")
@@ -110,6 +123,10 @@ int main(int argc, char* argv[]) {
     }
     const QStringList posicionales = p.positionalArguments();
     const QString orden = posicionales.value(0);
+    if (p.isSet(ini) && p.isSet(impresoraNueva)) {
+        err << QStringLiteral("fiscalve: --impresora-nueva hace su propio FISCALVE32.ini; no va con --ini.\n");
+        return fiscalve::kUso;
+    }
     if (p.isSet(ini)) {
         // Every call would answer -4: said before the first.
         if (!QFileInfo(p.value(ini)).isFile()) {
@@ -139,14 +156,20 @@ int main(int argc, char* argv[]) {
         }
         return fiscalve::papel(pedido, stdout, err);
     }
+    // Sessions alone, without a library.
+    if (orden == QLatin1String("comparar") && posicionales.size() == 3)
+        return fiscalve::comparar(
+            {posicionales[1], posicionales[2], p.values(ignorar), p.values(considerar), p.value(junit)}, out, err);
+    if (orden == QLatin1String("resumen") && posicionales.size() == 2)
+        return fiscalve::resumen(posicionales[1], p.isSet(json), out, err);
 
     fiscalve::PedidoEjecutar ejecucion;
     fiscalve::PedidoReproducir reproduccion;
     if (orden == QLatin1String("ejecutar") && posicionales.size() >= 2) {
         ejecucion = {posicionales[1], posicionales.mid(2), p.isSet(si), p.isSet(json)};
     } else if (orden == QLatin1String("reproducir") && posicionales.size() == 2) {
-        reproduccion = {posicionales[1],      p.isSet(comparar), p.values(ignorar),
-                        p.values(considerar), p.value(junit),    p.isSet(cualquierClave)};
+        reproduccion = {posicionales[1], p.isSet(comparar),       p.values(ignorar),      p.values(considerar),
+                        p.value(junit),  p.isSet(cualquierClave), p.isSet(impresoraNueva)};
     } else {
         err << QStringLiteral("fiscalve: ")
             << (orden.isEmpty() ? QStringLiteral("falta la orden") : QStringLiteral("orden no válida «%1»").arg(orden))

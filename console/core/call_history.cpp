@@ -26,6 +26,8 @@ namespace {
 
 constexpr std::size_t kCacheAntiguos = 512;
 
+const QString kTituloReproduccion = QStringLiteral("Reproducción");
+
 const QString kPatronSpool = QStringLiteral("consola-fiscal-sesion-*.jsonl");
 
 // The spools of this process, for the handler of SIGTERM and SIGINT, which
@@ -207,7 +209,7 @@ void Historial::agregar(const RegistroLlamada& r) {
 
 void Historial::agregarUno(const RegistroLlamada& r) {
     const int fila = static_cast<int>(total_);
-    beginInsertRows({}, fila, fila);
+    if (!diferir_) beginInsertRows({}, fila, fila);
     if (spool_) {
         inicios_.push_back(spool_->fin());
         QByteArray linea = lineaDeSesion(r);
@@ -224,16 +226,29 @@ void Historial::agregarUno(const RegistroLlamada& r) {
     recientes_.push_back(r);
     if (recientes_.size() > enMemoria_) recientes_.pop_front();
     ++total_;
+    if (!diferir_) {
+        anunciadas_ = total_;
+        endInsertRows();
+    }
+}
+
+void Historial::anunciarFilas() {
+    diferir_ = false;
+    if (anunciadas_ == total_) return;
+    beginInsertRows({}, static_cast<int>(anunciadas_), static_cast<int>(total_) - 1);
+    anunciadas_ = total_;
     endInsertRows();
 }
 
 void Historial::limpiar() {
     beginResetModel();
     total_ = 0;
+    anunciadas_ = 0;
     recientes_.clear();
     todos_.clear();
     cache_.clear();
     celdas_.clear();
+    marcas_.clear();
     inicios_.clear();
     if (spool_)
         spool_->vaciar();
@@ -275,26 +290,55 @@ bool Historial::guardar(const QString& ruta, QString* error) const {
     return true;
 }
 
+void Historial::marcar(std::size_t i, MarcaReproduccion m) {
+    if (i >= total_) return;
+    const bool primera = marcas_.empty();
+    const int columna = static_cast<int>(titulosColumnas().size());
+    if (primera) beginInsertColumns({}, columna, columna);
+    marcas_[i] = std::move(m);
+    if (primera) {
+        endInsertColumns();
+    } else if (i < anunciadas_) {  // a row still to be announced is drawn whole when it is
+        const QModelIndex celda = index(static_cast<int>(i), columna);
+        emit dataChanged(celda, celda, {Qt::DisplayRole});
+    }
+}
+
+const MarcaReproduccion* Historial::marca(std::size_t i) const {
+    const auto it = marcas_.find(i);
+    return it == marcas_.end() ? nullptr : &it->second;
+}
+
 QString Historial::textoDeFilas(QList<int> filas) const {
     std::sort(filas.begin(), filas.end());
-    QStringList lineas{titulosColumnas().join(u'\t')};
-    for (int fila : filas)
-        if (fila >= 0 && static_cast<std::size_t>(fila) < total_)
-            lineas << celdasDeRegistro(registro(static_cast<std::size_t>(fila)), static_cast<std::size_t>(fila) + 1)
-                          .join(u'\t');
+    QStringList titulos = titulosColumnas();
+    if (!marcas_.empty()) titulos << kTituloReproduccion;
+    QStringList lineas{titulos.join(u'\t')};
+    for (int fila : filas) {
+        if (fila < 0 || static_cast<std::size_t>(fila) >= total_) continue;
+        QStringList celdas =
+            celdasDeRegistro(registro(static_cast<std::size_t>(fila)), static_cast<std::size_t>(fila) + 1);
+        if (!marcas_.empty()) celdas << textoMarca(static_cast<std::size_t>(fila));
+        lineas << celdas.join(u'\t');
+    }
     return lineas.join(u'\n') + u'\n';
 }
 
+QString Historial::textoMarca(std::size_t fila) const {
+    const MarcaReproduccion* m = marca(fila);
+    return m ? textoVeredicto(m->veredicto) : QString();
+}
+
 int Historial::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(total_);
+    return parent.isValid() ? 0 : static_cast<int>(anunciadas_);
 }
 
 int Historial::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(titulosColumnas().size());
+    return parent.isValid() ? 0 : static_cast<int>(titulosColumnas().size()) + (marcas_.empty() ? 0 : 1);
 }
 
 QVariant Historial::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= total_) return {};
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= anunciadas_) return {};
     if (role == Qt::DisplayRole) {
         // A view asks for every cell of a row in turn, at every repaint.
         const auto fila = static_cast<std::size_t>(index.row());
@@ -303,6 +347,7 @@ QVariant Historial::data(const QModelIndex& index, int role) const {
             if (celdas_.size() >= kCacheAntiguos) celdas_.clear();
             it = celdas_.emplace(fila, celdasDeRegistro(registro(fila), fila + 1)).first;
         }
+        if (index.column() == static_cast<int>(titulosColumnas().size())) return textoMarca(fila);
         return it->second.value(index.column());
     }
     if (role == Qt::TextAlignmentRole && index.column() != 2 && index.column() != 4 && index.column() != 9)
@@ -311,6 +356,9 @@ QVariant Historial::data(const QModelIndex& index, int role) const {
 }
 
 QVariant Historial::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return titulosColumnas().value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section == static_cast<int>(titulosColumnas().size()) && !marcas_.empty()) return kTituloReproduccion;
+        return titulosColumnas().value(section);
+    }
     return {};
 }

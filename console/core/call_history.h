@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/core/call_record.h"
+#include "console/core/session_replay.h"
 
 // A spool with a name (where the system cannot make one without) is left
 // behind by a console killed without its destructors (SIGKILL, a crash, a
@@ -45,6 +46,19 @@ class Historial : public QAbstractTableModel {
     // Forgets every call; the next save starts from here.
     void limpiar();
 
+    // Record i was made by a replay and came out so: shown in a column of
+    // its own, which the table has from the first replay on.
+    void marcar(std::size_t i, MarcaReproduccion marca);
+    const MarcaReproduccion* marca(std::size_t i) const;
+
+    // A replay adds hundreds of records between two turns of the event loop:
+    // told to the views one by one, each would lay the table out again.
+    // Between diferirFilas() and anunciarFilas() the records are kept as
+    // ever (cuantos() and registro() see them) but the views learn of them
+    // at once, as one block, at anunciarFilas().
+    void diferirFilas() { diferir_ = true; }
+    void anunciarFilas();
+
     std::size_t cuantos() const { return total_; }
     // Record i (0 is the oldest since the start or the last Limpiar).
     RegistroLlamada registro(std::size_t i) const;
@@ -67,13 +81,17 @@ class Historial : public QAbstractTableModel {
 
   private:
     void agregarUno(const RegistroLlamada& r);
+    QString textoMarca(std::size_t fila) const;
 
     std::size_t enMemoria_;
     std::size_t total_ = 0;
+    std::size_t anunciadas_ = 0;  // the rows the views know of
+    bool diferir_ = false;
     std::deque<RegistroLlamada> recientes_;  // the last enMemoria_ records
     std::unique_ptr<Spool> spool_;           // null when none could be made
     std::vector<qint64> inicios_;            // where each record's line starts in the spool
     std::vector<RegistroLlamada> todos_;     // only without a spool: everything
     mutable std::unordered_map<std::size_t, RegistroLlamada> cache_;
     mutable std::unordered_map<std::size_t, QStringList> celdas_;  // the rows a view drew lately
+    std::unordered_map<std::size_t, MarcaReproduccion> marcas_;    // the records replays made
 };

@@ -26,3 +26,13 @@ Invocador invocadorDe(firmas::Funcion f) {
 #undef FISCALVE_INVOKER
     return kInvocadores[static_cast<std::size_t>(f)];
 }
+
+const Entrada* buscarEntradaPorNombre(const QString& nombre) {
+    if (const Entrada* e = buscarEntrada(nombre)) return e;
+    const QString funcion = nombre.startsWith(QLatin1String("FiscalVE_"), Qt::CaseInsensitive)
+                                ? nombre
+                                : QStringLiteral("FiscalVE_") + nombre;
+    for (const auto& e : comandos())
+        if (funcion.compare(QLatin1String(e.funcion), Qt::CaseInsensitive) == 0) return &e;
+    return nullptr;
+}

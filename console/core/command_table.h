@@ -163,6 +163,11 @@ std::span<const Entrada> comandos();
 // The row of a node text, compared whole and case-sensitively; null for none.
 const Entrada* buscarEntrada(const QString& nodo);
 
+// The row of "FiscalVE_VendeArticulo(+)", "FiscalVE_VendeArticulo" or
+// "VendeArticulo" (the node text compared exactly; a function's name without
+// regard to case); null for none.
+const Entrada* buscarEntradaPorNombre(const QString& nombre);
+
 // The call of any of the 83 functions, rows or not, from values in its own
 // argument order.
 Invocador invocadorDe(firmas::Funcion f);

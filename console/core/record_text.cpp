@@ -56,6 +56,10 @@ QString mensajeDe(const RegistroLlamada& r) {
 
 }  // namespace
 
+QString contar(std::size_t n, const char* singular, const char* plural) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? singular : plural));
+}
+
 QString hexLegible(const std::string& bytes) {
     return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex(' '));
 }

@@ -17,5 +17,9 @@ QStringList celdasDeRegistro(const RegistroLlamada& r, std::size_t numero);
 // every answer whole (its reading and its bytes), the return file, the error.
 QString describirRegistro(const RegistroLlamada& r);
 
+// A count and its noun in Spanish agreement: "1 llamada", "2 llamadas"; the
+// nouns are UTF-8.
+QString contar(std::size_t n, const char* singular, const char* plural);
+
 // A byte string as hex pairs separated by blanks ("30 31 a0").
 QString hexLegible(const std::string& bytes);

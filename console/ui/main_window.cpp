@@ -172,6 +172,8 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     };
     accionVer(accionPapel, "accionPapel", QStringLiteral("&Papel"), Qt::CTRL | Qt::Key_P);
     accionVer(accionImpresora, "accionImpresora", QStringLiteral("&Impresora emulada"), Qt::CTRL | Qt::Key_I);
+    accionReproducir = ver->addAction(QStringLiteral("&Reproducir sesión…"));
+    accionReproducir->setObjectName(QStringLiteral("accionReproducir"));
     ver->addSeparator();
     accionVer(accionBuscar, "accionBuscar", QStringLiteral("&Buscar función…"), Qt::CTRL | Qt::Key_F);
 
@@ -294,6 +296,8 @@ TfrmPrincipal::TfrmPrincipal(const FiscalVE32* api, QWidget* parent) : QMainWind
     connect(Configuracinini1, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { frmArquivoIni->Configuracinini1Click(); }); });
     connect(accionPapel, &QAction::triggered, this, [this] { ejecutarManejador(this, [this] { abrirPapel(); }); });
+    connect(accionReproducir, &QAction::triggered, this,
+            [this] { ejecutarManejador(this, [this] { reproducirSesion(); }); });
     connect(accionImpresora, &QAction::triggered, this,
             [this] { ejecutarManejador(this, [this] { abrirImpresoraEmulada(); }); });
     connect(accionBuscar, &QAction::triggered, this,
@@ -342,10 +346,15 @@ Consola TfrmPrincipal::consola() {
 }
 
 void TfrmPrincipal::abrirHistorial() {
-    if (frmHistorial == nullptr) frmHistorial = new VentanaHistorial(&historial, this);
+    if (frmHistorial == nullptr) frmHistorial = new VentanaHistorial(&historial, this, api_, &reloj, versionLibreria);
     frmHistorial->show();
     frmHistorial->raise();
     frmHistorial->activateWindow();
+}
+
+void TfrmPrincipal::reproducirSesion() {
+    abrirHistorial();
+    frmHistorial->reproducirSesion();
 }
 
 namespace {

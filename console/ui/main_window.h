@@ -52,6 +52,8 @@ class TfrmPrincipal : public QMainWindow {
     void btnExecutarClick();
     void Salir1Click();
     void abrirHistorial();
+    // "Reproducir sesión…": the history, asked to replay a session file.
+    void reproducirSesion();
     void abrirPapel();
     void abrirImpresoraEmulada();
     void abrirBuscarFuncion();
@@ -76,6 +78,7 @@ class TfrmPrincipal : public QMainWindow {
     QAction* Salir1 = nullptr;
     TfrmArquivoIni* frmArquivoIni = nullptr;  // made once, hidden until the menu opens it
     QAction* accionHistorial = nullptr;
+    QAction* accionReproducir = nullptr;
     VentanaHistorial* frmHistorial = nullptr;  // made when first opened
     QAction* accionPapel = nullptr;
     QAction* accionImpresora = nullptr;

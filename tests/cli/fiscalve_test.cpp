@@ -185,7 +185,7 @@ TEST(Fiscalve, ABusinessDayReplaysOnAFreshPrinterAndAnAlteredAnswerIsNamed) {
         r.salida.contains(QStringLiteral("0015 FiscalVE_SubTotal(-) (línea 15 de la sesión)\n  respuestas.1\n")))
         << r.salida.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("- guardado: \"000000000999\""))) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 77 iguales, 1 distintas.\n"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral("78 llamadas: 77 iguales, 1 distinta.\n"))) << r.salida.toStdString();
 
     // The JUnit report is well-formed XML and names the differing call.
     int casos = 0;
@@ -572,6 +572,188 @@ TEST(Fiscalve, AReplayWritesOnlyTheConsolesKeysUnlessAskedForAny) {
     r = impresora.correr({"reproducir", sesion, "--cualquier-clave"});
     EXPECT_EQ(r.estado, 2);
     EXPECT_EQ(leer(ini), antes);
+}
+
+namespace {
+
+// A receipt of two items, one with a description beyond ASCII, with the
+// subtotal and the receipt's number asked on the way.
+const QStringList kRecibo[] = {
+    {"AbreComprobanteDeVentaEx"},
+    {"VendeArticulo", "descripcion=Café con leche"},
+    {"VendeArticulo"},
+    {"SubTotal"},
+    {"IniciaCierreCupon"},
+    {"EfectuaFormaPago"},
+    {"FinalizarCierreCupon"},
+    {"NumeroCupon"},
+};
+
+QString grabarRecibo(const Impresora& impresora, const QString& nombre = QStringLiteral("recibo.jsonl")) {
+    const QString sesion = impresora.archivo(nombre);
+    QFile f(sesion);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QStringList& paso : kRecibo) {
+        const Resultado r = impresora.correr(QStringList{QStringLiteral("ejecutar")} + paso + QStringList{"--json"});
+        EXPECT_EQ(r.estado, 0) << paso.join(u' ').toStdString() << r.errores.toStdString();
+        // The entry's own record, its line numbers those of the receipt: the
+        // start-up calls each run makes before it are the business day's.
+        const QStringList registros = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        if (!registros.isEmpty()) f.write((registros.last() + u'\n').toUtf8());
+    }
+    return sesion;
+}
+
+// The session with its line `indice` (0-based) changed by `cambiar`, written to `destino`.
+template <typename Cambiar>
+QString conLinea(const QString& sesion, int indice, Cambiar cambiar, const QString& destino) {
+    QStringList l = lineas(sesion);
+    if (indice < l.size()) {
+        QJsonObject registro = QJsonDocument::fromJson(l[indice].toUtf8()).object();
+        cambiar(registro);
+        l[indice] = QString::fromUtf8(QJsonDocument(registro).toJson(QJsonDocument::Compact));
+    } else {
+        ADD_FAILURE() << "the session has " << l.size() << " lines";
+    }
+    escribir(destino, (l.join(u'\n') + u'\n').toUtf8());
+    return destino;
+}
+
+}  // namespace
+
+// Two recordings of a day compared without a library: a call left out of the
+// second is one missing call and nothing else, an added one one extra call,
+// and a changed status is named with its words.
+TEST(Fiscalve, ComparingTwoSessionsPairsTheirCallsAndNamesTheMissingOne) {
+    const Impresora impresora;
+    const QString dia = grabarRecibo(impresora);
+    Resultado r = impresora.correr({"comparar", dia, dia, "--junit", impresora.archivo("igual.xml")});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QStringLiteral(
+        "8 llamadas en recibo.jsonl y 8 en recibo.jsonl: 8 iguales, 0 distintas, 0 faltan en recibo.jsonl, 0 sobran "
+        "en recibo.jsonl.\n")))
+        << r.salida.toStdString();
+
+    // The subtotal left out.
+    QStringList sinSubtotal = lineas(dia);
+    sinSubtotal.removeAt(3);
+    const QString menos = impresora.archivo(QStringLiteral("menos.jsonl"));
+    escribir(menos, (sinSubtotal.join(u'\n') + u'\n').toUtf8());
+    r = impresora.correr({"comparar", dia, menos, "--junit", impresora.archivo("menos.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_EQ(r.salida, QStringLiteral("0004 FiscalVE_SubTotal(-): falta en menos.jsonl (línea 4 de recibo.jsonl)\n"
+                                       "8 llamadas en recibo.jsonl y 7 en menos.jsonl: 7 iguales, 0 distintas, 1 falta "
+                                       "en menos.jsonl, 0 sobran en menos.jsonl.\n"));
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(impresora.archivo("menos.xml"), casos), QStringList{"0004 FiscalVE_SubTotal(-)"});
+    EXPECT_EQ(casos, 8);
+
+    // Held the other way round, the same call is one too many.
+    r = impresora.correr({"comparar", menos, dia});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_TRUE(r.salida.startsWith(
+        QStringLiteral("0004 FiscalVE_SubTotal(-): sobra en recibo.jsonl (línea 4), no está en menos.jsonl\n")))
+        << r.salida.toStdString();
+
+    // A refusal in place of an acceptance, in the printer's words.
+    const QString rechazada = conLinea(
+        dia, 4,
+        [](QJsonObject& o) {
+            o["estado"] = QJsonObject{{"ack", 21}, {"st1", 64}, {"st2", 1}, {"st3", 63}};
+            o["retornoEstado"] = -6;
+        },
+        impresora.archivo(QStringLiteral("rechazada.jsonl")));
+    r = impresora.correr({"comparar", dia, rechazada});
+    EXPECT_EQ(r.estado, 1);
+    for (const char* dice : {
+             "0005 FiscalVE_IniciaCierreCupon(+) (línea 5 de recibo.jsonl, línea 5 de rechazada.jsonl)\n",
+             "  st3\n    - recibo.jsonl: 0\n    + rechazada.jsonl: 63 (BLOQUEO POR RZ)\n",
+             "+ rechazada.jsonl: 64 (bit 6: La impresora fiscal tiene poco papel en el rollo.)\n",
+             "+ rechazada.jsonl: 1 (bit 0: El comando de envío no se ejecutó.)\n",
+             "- recibo.jsonl: 1 (Función ejecutada con éxito.)\n",
+             "+ rechazada.jsonl: -6 (La impresora fiscal está colgada o desconectada.  Verifícalo por favor.)\n",
+             "7 iguales, 1 distinta, 0 faltan",
+         })
+        EXPECT_TRUE(r.salida.contains(QString::fromUtf8(dice))) << dice << "\n" << r.salida.toStdString();
+
+    // A session that does not read is said before anything is compared.
+    r = impresora.correr({"comparar", dia, impresora.archivo("no-existe.jsonl")});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_TRUE(r.errores.contains("No se puede leer la sesión")) << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.isEmpty());
+}
+
+// A replay on the printer that recorded the day: its counters start
+// elsewhere, which is said; --impresora-nueva replays on a new one in a
+// temporary directory, leaves the used printer alone and nothing behind.
+TEST(Fiscalve, AReplayOnANewEmulatedPrinterLeavesTheUsedOneAndNothingBehind) {
+    const Impresora usada;
+    const QString dia = grabarRecibo(usada);
+    const QByteArray log = leer(usada.archivo(QStringLiteral("impresora/FISCALVE32.log")));
+    ASSERT_FALSE(log.isEmpty());
+
+    QTemporaryDir temporal;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    const QByteArray tmpdirAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+    Resultado r = usada.correr({"reproducir", dia, "--comparar", "--impresora-nueva"});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+    EXPECT_EQ(r.salida, QStringLiteral("8 llamadas: 8 iguales, 0 distintas.\n"));
+    EXPECT_EQ(leer(usada.archivo(QStringLiteral("impresora/FISCALVE32.log"))), log);
+    EXPECT_TRUE(QDir(temporal.path()).isEmpty()) << QDir(temporal.path()).entryList().join(u' ').toStdString();
+
+    r = usada.correr({"reproducir", dia, "--comparar"});
+    qputenv("TMPDIR", tmpdirAntes);
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(
+        "Los primeros contadores no coinciden con los de la sesión (NumeroCupon.respuestas.1 empieza en 2, en la "
+        "sesión en 1): puede que la impresora no sea nueva. --impresora-nueva reproduce en una impresora emulada "
+        "nueva.\n")))
+        << r.salida.toStdString();
+
+    r = usada.correr({"reproducir", dia, "--impresora-nueva", "--ini", usada.archivo("FISCALVE32.ini")});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_TRUE(r.errores.contains("no va con --ini")) << r.errores.toStdString();
+}
+
+// A day recorded by the emulated printer with the extended status on: the
+// summary counts its calls, names each refusal with its ST3 text, and says
+// the documents opened and closed; --json says the same as one object.
+TEST(Fiscalve, TheSummaryNamesEachRefusalWithItsSt3Text) {
+    const Impresora tienda;
+    const QString dia = grabarRecibo(tienda, QStringLiteral("entrada.jsonl"));
+    // The day replayed with the extended status on, its receipt closed twice.
+    const QStringList l = lineas(dia);
+    const QByteArray extendido =
+        R"j({"v":1,"origen":"inicio","funcion":"FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD","argumentos":[{"clase":"texto","valor":{"texto":"1","hex":"31"}}],"retorno":1})j";
+    escribir(dia, extendido + "\n" + (l.join(u'\n') + u'\n' + l[6] + u'\n').toUtf8());
+    tienda.emulador(QStringLiteral("Sesion=grabada.jsonl\r\n"));
+    // A refusal answers 1 all the same: without --comparar it fails nothing.
+    Resultado r = tienda.correr({"reproducir", dia});
+    EXPECT_EQ(r.estado, 0) << r.salida.toStdString() << r.errores.toStdString();
+
+    const QString grabada = tienda.archivo(QStringLiteral("grabada.jsonl"));
+    r = tienda.correr({"resumen", grabada});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    for (const char* dice : {
+             "Sesión grabada.jsonl: 10 llamadas.\n",
+             "       2  FiscalVE_FinalizarCierreCupon\n",
+             "Rechazos: 1\n  línea 10  FiscalVE_FinalizarCierreCupon: ACK 21, ST1 0, ST2 1, ST3 8 — CUPÓN FISCAL "
+             "CERRADO\n",
+             "Comprobante fiscal: 1 abierto, 1 cerrado\n",
+             "Llamadas más lentas:\n  línea ",
+         })
+        EXPECT_TRUE(r.salida.contains(QString::fromUtf8(dice))) << dice << "\n" << r.salida.toStdString();
+
+    r = tienda.correr({"resumen", grabada, "--json"});
+    EXPECT_EQ(r.estado, 0);
+    const QJsonObject o = QJsonDocument::fromJson(r.salida.toUtf8()).object();
+    EXPECT_EQ(o["llamadas"].toInt(), 10);
+    ASSERT_EQ(o["rechazos"].toArray().size(), 1);
+    EXPECT_EQ(o["rechazos"][0]["textoSt3"].toString(), QStringLiteral("CUPÓN FISCAL CERRADO"));
+    EXPECT_EQ(o["rechazos"][0]["estado"]["st3"].toInt(), 8);
+    EXPECT_EQ(o["documentos"][0]["tipo"].toString(), QStringLiteral("Comprobante fiscal"));
+    EXPECT_EQ(o["masLentas"].toArray().size(), 5);
 }
 
 TEST(Fiscalve, PapelPrintsThePaperInTheTerminalsEncoding) {

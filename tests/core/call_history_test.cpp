@@ -228,3 +228,35 @@ TEST(Historial, ANamedSpoolGoesOnSigtermAndSigintAndAfterSigkillAtTheNextStart) 
     pruebas::spoolConNombre = false;
     tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
 }
+
+// A replay's step: the records are kept at once, the views told of them as
+// one block, and a mark on a row not yet told of is no signal of its own.
+TEST(Historial, DeferredRowsAreAnnouncedAsOneBlock) {
+    Historial h(10);
+    h.agregar(llamada(0));
+    std::vector<std::pair<int, int>> insertadas;
+    int cambiadas = 0;
+    QObject::connect(&h, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int primera, int ultima) { insertadas.emplace_back(primera, ultima); });
+    QObject::connect(&h, &QAbstractItemModel::dataChanged, [&] { ++cambiadas; });
+    h.marcar(0, {});
+    h.diferirFilas();
+    for (int i = 1; i <= 300; ++i) {
+        h.agregar(llamada(i));
+        h.marcar(static_cast<std::size_t>(i), {});
+    }
+    EXPECT_EQ(h.cuantos(), 301u);
+    EXPECT_TRUE(h.registro(300) == llamada(300));
+    EXPECT_EQ(h.rowCount(), 1);
+    EXPECT_TRUE(insertadas.empty());
+    h.anunciarFilas();
+    EXPECT_EQ(h.rowCount(), 301);
+    EXPECT_EQ(insertadas, (std::vector<std::pair<int, int>>{{1, 300}}));
+    EXPECT_EQ(cambiadas, 0);
+    EXPECT_EQ(h.data(h.index(300, 11), Qt::DisplayRole).toString(), "igual");
+    // Announced, rows are told one by one again.
+    h.agregar(llamada(301));
+    EXPECT_EQ(insertadas.back(), std::make_pair(301, 301));
+    h.anunciarFilas();
+    EXPECT_EQ(insertadas.size(), 2u);
+}

@@ -1,10 +1,9 @@
-#include "cli/session_reader.h"
+#include "console/core/session_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
-#include "cli/entry_lookup.h"
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/session_line.h"
@@ -44,34 +43,6 @@ std::optional<RegistroLlamada> registroPegado(const QByteArray& linea) {
         desde = siguiente + 1;
     }
     return std::nullopt;
-}
-
-// The slots of a record that kept only the arguments: each slot's text is the
-// argument the entry's row made from it. Nothing when a slot has no argument
-// or an argument is not of its slot's kind.
-std::optional<std::vector<RanuraUsada>> ranurasDeArgumentos(const Entrada& e, const RegistroLlamada& r) {
-    if (!argumentosEncajan(e.funcion, r.argumentos, nullptr)) return std::nullopt;
-    std::vector<std::optional<RanuraUsada>> ranuras(e.ranuras.size());
-    std::size_t k = 0;
-    for (const Argumento& a : e.argumentos) {
-        const ArgumentoPasado& pasado = r.argumentos[k];
-        if (a.tipo == Tipo::Texto || a.tipo == Tipo::Entero) {
-            const QString texto = a.tipo == Tipo::Entero ? QString::number(pasado.entero)
-                                  : pasado.clase == ArgumentoPasado::Clase::Texto
-                                      ? QString::fromStdString(cp1252::toUtf8(pasado.bytes))
-                                      : QString();
-            // A text the code page lacks could not say its bytes again.
-            if (cp1252::fromUtf8(texto.toStdString()) != pasado.bytes && a.tipo == Tipo::Texto) return std::nullopt;
-            ranuras[static_cast<std::size_t>(a.valor - 1)] = RanuraUsada{texto, false};
-        }
-        k += a.tipo == Tipo::Estado ? 4 : 1;
-    }
-    std::vector<RanuraUsada> todas;
-    for (const auto& ranura : ranuras) {
-        if (!ranura) return std::nullopt;
-        todas.push_back(*ranura);
-    }
-    return todas;
 }
 
 // A record of origin "ejecutar": its entry exists, and its slots fit it, so
@@ -128,6 +99,31 @@ bool cambioValido(const RegistroLlamada& r, const OpcionesLectura& opciones, QSt
 }
 
 }  // namespace
+
+std::optional<std::vector<RanuraUsada>> ranurasDeArgumentos(const Entrada& e, const RegistroLlamada& r) {
+    if (!argumentosEncajan(e.funcion, r.argumentos, nullptr)) return std::nullopt;
+    std::vector<std::optional<RanuraUsada>> ranuras(e.ranuras.size());
+    std::size_t k = 0;
+    for (const Argumento& a : e.argumentos) {
+        const ArgumentoPasado& pasado = r.argumentos[k];
+        if (a.tipo == Tipo::Texto || a.tipo == Tipo::Entero) {
+            const QString texto = a.tipo == Tipo::Entero ? QString::number(pasado.entero)
+                                  : pasado.clase == ArgumentoPasado::Clase::Texto
+                                      ? QString::fromStdString(cp1252::toUtf8(pasado.bytes))
+                                      : QString();
+            // A text the code page lacks could not say its bytes again.
+            if (cp1252::fromUtf8(texto.toStdString()) != pasado.bytes && a.tipo == Tipo::Texto) return std::nullopt;
+            ranuras[static_cast<std::size_t>(a.valor - 1)] = RanuraUsada{texto, false};
+        }
+        k += a.tipo == Tipo::Estado ? 4 : 1;
+    }
+    std::vector<RanuraUsada> todas;
+    for (const auto& ranura : ranuras) {
+        if (!ranura) return std::nullopt;
+        todas.push_back(*ranura);
+    }
+    return todas;
+}
 
 std::optional<SesionLeida> leerSesion(const QString& ruta, const OpcionesLectura& opciones, QString* error) {
     QFile f(ruta);

@@ -1,10 +1,11 @@
-#include "cli/session_comparison.h"
+#include "console/core/session_comparison.h"
 
 #include <QRegularExpression>
 #include <array>
 #include <utility>
 
 #include "common/cp1252.h"
+#include "common/printer_texts.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ std::optional<long long> numero(const QString& t) {
     return bien ? std::optional(n) : std::nullopt;
 }
 
+// A value as people read it: the number, then what it means.
+QString conPalabras(const QString& campo, int32_t n) {
+    QStringList palabras;
+    if (campo == QLatin1String("retorno") || campo == QLatin1String("retornoEstado")) {
+        if (const char* t = textos::retorno(n)) palabras << QString::fromUtf8(t);
+    } else if (campo == QLatin1String("st3")) {
+        if (const char* t = textos::st3(n)) palabras << QString::fromUtf8(t);
+    } else if (campo == QLatin1String("st1") || campo == QLatin1String("st2")) {
+        const auto& bits = campo == QLatin1String("st1") ? textos::kBitsSt1 : textos::kBitsSt2;
+        for (int bit = 7; bit >= 0; --bit)
+            if (n & (1 << bit)) palabras << QStringLiteral("bit %1: %2").arg(bit).arg(QString::fromUtf8(bits[bit]));
+    }
+    const QString numero = QString::number(n);
+    return palabras.isEmpty() ? numero : numero + QStringLiteral(" (") + palabras.join(QStringLiteral("; ")) + u')';
+}
+
 }  // namespace
 
 QString sinFechasNiHoras(QString texto) {
@@ -97,8 +114,8 @@ std::vector<Diferencia> Comparador::comparar(const RegistroLlamada& guardado, co
     const QString funcion = sinPrefijo(guardado.funcion);
     auto numeros = [&](const QString& campo, const std::optional<int32_t>& a, const std::optional<int32_t>& b) {
         if (regla(funcion, campo) == Regla::Ignorar || a == b) return;
-        auto texto = [](const std::optional<int32_t>& n) {
-            return n ? QString::number(*n) : QStringLiteral("(ninguno)");
+        auto texto = [&campo](const std::optional<int32_t>& n) {
+            return n ? conPalabras(campo, *n) : QStringLiteral("(ninguno)");
         };
         d.push_back({campo, texto(a), texto(b)});
     };
@@ -110,6 +127,7 @@ std::vector<Diferencia> Comparador::comparar(const RegistroLlamada& guardado, co
             if (x && y) {
                 const QString clave = funcion + u'.' + campo;
                 const auto [it, nueva] = desplazamientos_.emplace(clave, *y - *x);
+                if (nueva && *y != *x) desplazados_.push_back({clave, *x, *y});
                 if (nueva || it->second == *y - *x) return;
                 d.push_back({campo, entre(a), entre(b) + QStringLiteral(" (se esperaba %1)").arg(*x + it->second)});
                 return;
@@ -118,6 +136,16 @@ std::vector<Diferencia> Comparador::comparar(const RegistroLlamada& guardado, co
         if (sinFechasNiHoras(a) != sinFechasNiHoras(b)) d.push_back({campo, entre(a), entre(b)});
     };
 
+    if (guardado.cambio != nuevo.cambio) {
+        auto de = [](const RegistroLlamada& r) {
+            return r.cambio ? QStringLiteral("[%1] %2=%3")
+                                  .arg(QString::fromStdString(cp1252::toUtf8(r.cambio->seccion)),
+                                       QString::fromStdString(cp1252::toUtf8(r.cambio->clave)),
+                                       entre(QString::fromStdString(cp1252::toUtf8(r.cambio->valor))))
+                            : QStringLiteral("(ninguno)");
+        };
+        d.push_back({QStringLiteral("cambio"), de(guardado), de(nuevo)});
+    }
     if (guardado.fallo != nuevo.fallo || guardado.error != nuevo.error)
         d.push_back({QStringLiteral("error"), entre(guardado.error), entre(nuevo.error)});
     numeros(QStringLiteral("retorno"), guardado.retorno, nuevo.retorno);
@@ -152,4 +180,23 @@ std::vector<Diferencia> Comparador::comparar(const RegistroLlamada& guardado, co
         }
     }
     return d;
+}
+
+QString textoDiferencias(const std::vector<Diferencia>& diferencias, const QString& guardado, const QString& obtenido) {
+    QString t;
+    for (const auto& d : diferencias)
+        t += QStringLiteral("  %1\n    - %2: %3\n    + %4: %5\n")
+                 .arg(d.campo, guardado, d.guardado, obtenido, d.obtenido);
+    return t;
+}
+
+QString avisoImpresoraUsada(const std::vector<ContadorDesplazado>& desplazados) {
+    if (desplazados.empty()) return {};
+    QStringList cuales;
+    for (const auto& c : desplazados)
+        cuales << QStringLiteral("%1 empieza en %2, en la sesión en %3").arg(c.campo).arg(c.obtenido).arg(c.guardado);
+    return QStringLiteral(
+               "Los primeros contadores no coinciden con los de la sesión (%1): puede que la impresora no sea "
+               "nueva.")
+        .arg(cuales.join(QStringLiteral("; ")));
 }

@@ -34,6 +34,14 @@ struct OpcionesLectura {
     bool cualquierClave = false;
 };
 
+struct Entrada;
+
+// The slots of a record that kept only the arguments (a program's own call,
+// recorded by the emulated printer): each slot's text is the argument the
+// entry's row made from it. Nothing when a slot has no argument or an
+// argument is not of its slot's kind.
+std::optional<std::vector<RanuraUsada>> ranurasDeArgumentos(const Entrada& e, const RegistroLlamada& r);
+
 // The whole session, or nothing and why in `error` (Spanish, naming the file
 // and the line). A session without a single call is refused too.
 std::optional<SesionLeida> leerSesion(const QString& ruta, const OpcionesLectura& opciones, QString* error);

@@ -1,0 +1,56 @@
+// A session at a glance, for the CI log of a day that failed or a support
+// request: how many calls of each function, which the printer refused and
+// why in its own words, which documents were opened and closed, and the
+// calls that took longest. `fiscalve resumen` prints it as text or JSON.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/core/call_record.h"
+#include "console/core/session_reader.h"
+
+struct ResumenSesion {
+    std::size_t llamadas = 0;
+    std::size_t cambiosConfiguracion = 0;  // keys of FISCALVE32.ini written
+
+    struct PorFuncion {
+        QString funcion;
+        std::size_t llamadas = 0;
+    };
+    std::vector<PorFuncion> porFuncion;  // most called first, then by name
+
+    // A call the printer or the library did not accept.
+    struct Rechazo {
+        int linea = 0;
+        QString llamada;  // its node, or its function
+        std::optional<int32_t> retorno;
+        QString mensaje;  // the return code's words when not 1, or the failure's text
+        std::optional<EstadoImpresora> estado;
+        QString textoSt3;  // the ST3 code's words; empty for none
+    };
+    std::vector<Rechazo> rechazos;
+
+    struct Documentos {
+        QString tipo;
+        std::size_t abiertos = 0, cerrados = 0, anulados = 0;
+    };
+    std::vector<Documentos> documentos;  // only the kinds the session touched
+
+    struct Lenta {
+        int linea = 0;
+        QString llamada;
+        int64_t duracionUs = 0;
+    };
+    std::vector<Lenta> masLentas;  // the slowest first
+};
+
+inline constexpr std::size_t kLlamadasMasLentas = 5;
+
+ResumenSesion resumirSesion(const SesionLeida& sesion);
+
+// As people read it, and as one line of JSON for a CI log.
+QString resumenEnTexto(const ResumenSesion& r, const QString& nombre);
+QByteArray resumenEnJson(const ResumenSesion& r, const QString& nombre);
