@@ -6,7 +6,7 @@
 #   run_command_targets.sh SOURCE_TREE BUILD_TREE
 set -eu
 raiz=$1 arbol=$2
-objetivos=$(sed -n 's/^cmake --build --preset dev --target \(.*\)$/\1/p' "$raiz/scripts/ejecutar.sh")
+objetivos=$(sed -n 's/^cmake --build --preset [a-z]* --target \(.*\)$/\1/p' "$raiz/scripts/ejecutar.sh")
 [ -n "$objetivos" ] || { echo "FALLA: scripts/ejecutar.sh no nombra lo que compila" >&2; exit 1; }
 # -B: every step as if nothing were built yet; -n: only said, never run.
 # shellcheck disable=SC2086
