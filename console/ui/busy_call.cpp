@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "console/ui/input_events.h"
+
 namespace {
 
 // Milliseconds of the monotonic clock, cut to 32 bits as the window systems
@@ -21,26 +23,6 @@ uint32_t ahoraMs() {
 // Whether a stamp, in the 32-bit arithmetic of stamps, is not after another.
 bool noEsPosterior(uint32_t sello, uint32_t limite) {
     return static_cast<int32_t>(sello - limite) <= 0;
-}
-
-bool esEntrada(QEvent::Type t) {
-    switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Input reaches the application from the window system at a window (the

@@ -12,29 +12,13 @@
 #include "console/core/record_text.h"
 #include "console/core/session_replay.h"
 #include "console/core/temporary_printer.h"
+#include "console/ui/input_events.h"
 
 namespace {
 
-bool esEntrada(QEvent::Type t) {
-    switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
+// The operator's input and the shortcuts it would trigger.
+bool esEntradaOAtajo(QEvent::Type t) {
+    return esEntrada(t) || t == QEvent::ShortcutOverride || t == QEvent::Shortcut;
 }
 
 // Drops the input of every window but `ventana` and those it opened (its
@@ -45,7 +29,7 @@ class BloqueoEntrada : public QObject {
 
   protected:
     bool eventFilter(QObject* receptor, QEvent* event) override {
-        if (!esEntrada(event->type())) return false;
+        if (!esEntradaOAtajo(event->type())) return false;
         const QWindow* propia = ventana_->window()->windowHandle();
         const QWindow* destino = nullptr;
         if (receptor->isWindowType())
