@@ -25,6 +25,7 @@
 #include "common/ruta_archivo_ini.h"
 #include "common/wine_path.h"
 #include "library/binding.h"
+#include "tests/bridge/hex_text.h"
 #include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -41,16 +42,7 @@ void escribeArchivo(const std::string& ruta, const std::string& texto) {
     std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
 }
 
-std::string hex(const std::string& b) {
-    static const char kDigitos[] = "0123456789abcdef";
-    std::string r;
-    for (char ch : b) {
-        const auto c = static_cast<unsigned char>(ch);
-        r += kDigitos[c >> 4];
-        r += kDigitos[c & 0xF];
-    }
-    return r;
-}
+using hexadecimal::hex;
 
 // The children of this process: the Windows half runs as one, the Wine
 // loader having become the Windows program itself.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "library/function_list.h"
+#include "tests/bridge/hex_text.h"
 
 #if defined(_WIN32) && defined(__i386__)
 #define SUPLENTE_CONVENCION __stdcall
@@ -50,22 +51,8 @@ std::string rutaWindows(const char* variable) {
     return v;
 }
 
-std::string hex(const char* b, std::size_t n) {
-    static const char kDigitos[] = "0123456789abcdef";
-    std::string r;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        r += kDigitos[c >> 4];
-        r += kDigitos[c & 0xF];
-    }
-    return r;
-}
-
-std::string deHex(const std::string& h) {
-    std::string r;
-    for (std::size_t i = 0; i + 1 < h.size(); i += 2) r += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-    return r;
-}
+using hexadecimal::deHex;
+using hexadecimal::hex;
 
 std::vector<std::string> campos(const std::string& linea) {
     std::vector<std::string> r(1);
@@ -119,11 +106,11 @@ class Registro {
   public:
     explicit Registro(const char* funcion) : funcion_(funcion), linea_(funcion) {}
 
-    void anota(const char* t) { linea_ += t == nullptr ? "\tN" : "\tT" + hex(t, std::strlen(t)); }
+    void anota(const char* t) { linea_ += t == nullptr ? "\tN" : "\tT" + hex(t); }
     void anota(int32_t v) { linea_ += "\tE" + std::to_string(v); }
     void anota(char* b) {
         const std::size_t ancho = b == nullptr ? 0 : std::strlen(b);
-        linea_ += "\tB" + hex(b, ancho);
+        linea_ += "\tB" + hex(std::string_view(b, ancho));
         buffers_.push_back({b, ancho});
     }
     void anota(int32_t* p) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/bridge/hex_text.h"
+
 namespace {
 
 struct Suplente {
@@ -24,22 +26,8 @@ Suplente& suplente() {
     return s;
 }
 
-std::string hex(const std::string& b) {
-    static const char kDigitos[] = "0123456789abcdef";
-    std::string r;
-    for (char ch : b) {
-        const auto c = static_cast<unsigned char>(ch);
-        r += kDigitos[c >> 4];
-        r += kDigitos[c & 0xF];
-    }
-    return r;
-}
-
-std::string deHex(const std::string& h) {
-    std::string r;
-    for (std::size_t i = 0; i + 1 < h.size(); i += 2) r += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-    return r;
-}
+using hexadecimal::deHex;
+using hexadecimal::hex;
 
 // The function's script as one line of the stand-in's table; what it consumes
 // (a return code) is taken here, as the recording library takes it.
