@@ -29,7 +29,7 @@ constexpr Ranura kImpresionCintaDetalle[] = {
     {"Numero del usuário:", "1", "Ingrese con el numero del usuario."},
 };
 
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasCinta[] = {
     {"FiscalVE_DownloadMFD(+)", kDownloadMFD, LLAMA(DownloadMFD), {T(1), T(2), T(3), T(4), T(5)}},
     {"FiscalVE_FormatoDatosMFD(+)", kFormatoDatosMFD, LLAMA(FormatoDatosMFD), {T(1), T(2), T(3), T(4), T(5), T(6), T(7)}},
     {"FiscalVE_ImpresionCintaDetalle(+)", kImpresionCintaDetalle, LLAMA(ImpresionCintaDetalle), {T(1), T(2), T(3), T(4)}},
@@ -39,5 +39,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasRolloAuditoria() {
-    return kFilas;
+    return kFilasCinta;
 }

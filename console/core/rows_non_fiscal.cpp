@@ -68,7 +68,7 @@ constexpr Ranura kSangria[] = {
     {"Valor:", "50,00", "Ingrese con el valor hasta 999999999999,99."},
 };
 
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasNoFiscales[] = {
     {"FiscalVE_AbreComprobanteNoFiscalVinculado(+)", kAbreComprobanteNoFiscalVinculado, LLAMA(AbreComprobanteNoFiscalVinculado), {T(1), T(2), T(3)}},
     {"FiscalVE_AbreComprobanteNoFiscalVinculadoMFD(+)", kAbreComprobanteNoFiscalVinculadoMFD, LLAMA(AbreComprobanteNoFiscalVinculadoMFD), {T(1), T(2), T(3), T(4), T(5), T(6)}},
     {"FiscalVE_ImprimeComprobanteNoFiscalVinculado(+)", kImprimeComprobanteNoFiscalVinculado, LLAMA(ImprimeComprobanteNoFiscalVinculado), {T(1)}},
@@ -92,5 +92,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasNoFiscales() {
-    return kFilas;
+    return kFilasNoFiscales;
 }

@@ -33,7 +33,7 @@ constexpr Ranura kCrearDepartamento[] = {
     {"Descripción del Departamento:", "Calzados", "Ingrese una descripción para el departamento."},
 };
 
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasProgramacion[] = {
     {"FiscalVE_ActivaDesactivaVentaUnaLineaMFD(+)", kActivaDesactivaVentaUnaLineaMFD, LLAMA(ActivaDesactivaVentaUnaLineaMFD), {I(1)}},
     {"FiscalVE_CrearInformeGerencialMFD(+)", kCrearInformeGerencialMFD, LLAMA(CrearInformeGerencialMFD), {T(1), T(2)}},
     {"FiscalVE_CrearTotalizadorSinIcms(+)", kCrearTotalizadorSinIcms, LLAMA(CrearTotalizadorSinIcms), {I(1), T(2)}},
@@ -46,5 +46,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasInicializacion() {
-    return kFilas;
+    return kFilasProgramacion;
 }

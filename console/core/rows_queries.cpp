@@ -5,7 +5,7 @@
 namespace {
 
 // clang-format off
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasConsultas[] = {
     {"FiscalVE_Agregado(-)", {}, LLAMA(Agregado), {B}, Variante::Consulta},
     {"FiscalVE_Cancelamientos(-)", {}, LLAMA(Cancelamientos), {B}, Variante::Consulta},
     {"FiscalVE_ClichePropietario(-)", {}, LLAMA(ClichePropietario), {B}, Variante::Consulta},
@@ -46,5 +46,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasInformaciones() {
-    return kFilas;
+    return kFilasConsultas;
 }

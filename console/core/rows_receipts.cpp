@@ -71,7 +71,7 @@ constexpr Ranura kFinalizaCierreCuponCodigoBarrasMFD[] = {
     {"Tamaño de la columna:", "5", "Ingrese con el tamaño de las colunas."},
 };
 
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasComprobantes[] = {
     {"FiscalVE_AbreComprobanteDeVentaEx(+)", kAbreComprobanteDeVentaEx, LLAMA(AbreComprobanteDeVentaEx), {T(1), T(2), T(3)}},
     {"FiscalVE_AbreNotaDeCredito(+)", kAbreNotaDeCredito, LLAMA(AbreNotaDeCredito), {T(1), T(2), T(3), T(4), T(5), T(6), T(7), T(8), T(9), T(10)}},
     {"FiscalVE_ModificaDescripcion(+)", kModificaDescripcion, LLAMA(ModificaDescripcion), {T(1)}},
@@ -90,5 +90,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasVenta() {
-    return kFilas;
+    return kFilasComprobantes;
 }

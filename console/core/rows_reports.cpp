@@ -19,7 +19,7 @@ constexpr Ranura kReduccionZ[] = {
     {"Hora (HH:MM:SS):", nullptr, "Ingrese la hora.", Reloj::HoraLarga},
 };
 
-constexpr Entrada kFilas[] = {
+constexpr Entrada kFilasReportes[] = {
     {"FiscalVE_LecturaX(-)", {}, LLAMA(LecturaX), {}},
     {"FiscalVE_LecturaXSerial(-)", {}, LLAMA(LecturaXSerial), {}, Variante::Serial},
     {"FiscalVE_LecturaMemoriaFiscalFecha(+)", kLecturaMemoriaFiscalFecha, LLAMA(LecturaMemoriaFiscalFecha), {T(1), T(2)}},
@@ -33,5 +33,5 @@ constexpr Entrada kFilas[] = {
 }  // namespace
 
 std::span<const Entrada> detail::filasInformes() {
-    return kFilas;
+    return kFilasReportes;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Milliseconds of the monotonic clock, cut to 32 bits as the window systems
 // stamp their events (X, Wayland), so that differences wrap as theirs do.
-uint32_t ahoraMs() {
+uint32_t sellosMs() {
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
@@ -41,7 +41,7 @@ class FiltroEntrada : public QObject {
   public:
     void llamadaTerminada() {
         if (calibrado_) {
-            limite_ = ahoraMs() - desfase_;
+            limite_ = sellosMs() - desfase_;
             hayLimite_ = true;
         }
     }
@@ -54,7 +54,7 @@ class FiltroEntrada : public QObject {
         const auto sello = static_cast<uint32_t>(static_cast<QInputEvent*>(event)->timestamp());
         if (sello == 0) return false;  // not stamped: not the window system's
         if (hayLimite_ && noEsPosterior(sello, limite_)) return true;
-        desfase_ = ahoraMs() - sello;
+        desfase_ = sellosMs() - sello;
         calibrado_ = true;
         return false;
     }

@@ -2,20 +2,9 @@
 
 #include <algorithm>
 
+#include "emulator/model/text_rules.h"
+
 namespace emulador {
-namespace {
-
-std::string_view sinBlancos(std::string_view texto) {
-    while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-    while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-    return texto;
-}
-
-bool esDigito(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 Numero leeDecimal(std::string_view texto, int enteros, int maxDecimales, int escala) {
     Numero numero;

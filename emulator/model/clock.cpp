@@ -6,15 +6,12 @@
 #include "common/system/system.h"
 
 namespace emulador {
-namespace {
 
-std::string dos(int valor) {
+std::string dosCifras(int valor) {
     char texto[8];
     std::snprintf(texto, sizeof texto, "%02d", ((valor % 100) + 100) % 100);
     return texto;
 }
-
-}  // namespace
 
 Momento momentoDe(std::time_t instante) {
     const std::tm tm = sys::localTime(instante);
@@ -57,16 +54,16 @@ std::optional<Momento> deTexto(std::string_view texto) {
 }
 
 std::string fechaCorta(const Momento& m) {
-    return dos(m.dia) + dos(m.mes) + dos(m.anio);
+    return dosCifras(m.dia) + dosCifras(m.mes) + dosCifras(m.anio);
 }
 std::string horaCorta(const Momento& m) {
-    return dos(m.hora) + dos(m.minuto) + dos(m.segundo);
+    return dosCifras(m.hora) + dosCifras(m.minuto) + dosCifras(m.segundo);
 }
 std::string fechaImpresa(const Momento& m) {
-    return dos(m.dia) + "-" + dos(m.mes) + "-" + std::to_string(m.anio);
+    return dosCifras(m.dia) + "-" + dosCifras(m.mes) + "-" + std::to_string(m.anio);
 }
 std::string horaImpresa(const Momento& m) {
-    return dos(m.hora) + ":" + dos(m.minuto) + ":" + dos(m.segundo);
+    return dosCifras(m.hora) + ":" + dosCifras(m.minuto) + ":" + dosCifras(m.segundo);
 }
 
 bool fechaValida(int anio, int mes, int dia) {

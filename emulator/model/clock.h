@@ -24,6 +24,9 @@ Momento momentoDe(std::time_t instante);
 std::time_t instanteDe(const Momento& momento);
 Momento relojImpresora(int64_t desfaseSegundos);
 
+// Two digits of a date or time field ("07"), the last two of a year.
+std::string dosCifras(int valor);
+
 std::string comoTexto(const Momento& momento);           // "AAAA-MM-DD HH:MM:SS"
 std::optional<Momento> deTexto(std::string_view texto);  // the same back
 std::string fechaCorta(const Momento& momento);          // "DDMMAA"

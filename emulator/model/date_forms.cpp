@@ -1,16 +1,12 @@
 #include "emulator/model/date_forms.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "emulator/model/clock.h"
+#include "emulator/model/text_rules.h"
 
 namespace emulador {
 namespace {
-
-bool esDigito(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Regional formats put a no-break space (0xA0 in Windows-1252) where a blank
 // would do ("3:04:05 P.\xA0M." under Venezuelan settings): it counts as one.
@@ -52,12 +48,6 @@ std::optional<Fecha> valida(int dia, int mes, int anio, std::size_t cifrasAnio) 
     if (cifrasAnio != 2 && cifrasAnio != 4) return std::nullopt;
     if (anio < 2000 || anio > 2099 || !fechaValida(anio, mes, dia)) return std::nullopt;
     return Fecha{anio, mes, dia};
-}
-
-std::string dos(int valor) {
-    char texto[8];
-    std::snprintf(texto, sizeof texto, "%02d", valor % 100);
-    return texto;
 }
 
 }  // namespace
@@ -116,11 +106,11 @@ std::optional<HoraDelDia> leeHora(std::string_view texto) {
 }
 
 std::string comoTexto(const Fecha& f) {
-    return std::to_string(f.anio) + "-" + dos(f.mes) + "-" + dos(f.dia);
+    return std::to_string(f.anio) + "-" + dosCifras(f.mes) + "-" + dosCifras(f.dia);
 }
 
 std::string fechaImpresa(const Fecha& f) {
-    return dos(f.dia) + "-" + dos(f.mes) + "-" + std::to_string(f.anio);
+    return dosCifras(f.dia) + "-" + dosCifras(f.mes) + "-" + std::to_string(f.anio);
 }
 
 std::optional<Fecha> fechaDe(std::string_view momento) {

@@ -23,6 +23,9 @@ bool tieneLetra(std::string_view texto);
 std::string minusculas(std::string_view texto);
 
 std::string_view sinBlancos(std::string_view texto);
+inline bool esDigito(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The one character of a one-character flag ("a", " D "), upper-cased;
 // '\0' for anything else.

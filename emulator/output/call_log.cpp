@@ -12,7 +12,7 @@ namespace emulador {
 namespace {
 
 // Long texts are cut so that one call stays one readable line.
-constexpr std::size_t kLargoMaximo = 120;
+constexpr std::size_t kLargoLinea = 120;
 
 std::string inicio() {
     const auto ahora = std::chrono::system_clock::now();
@@ -28,8 +28,8 @@ std::string inicio() {
 
 std::string citado(std::string_view texto) {
     std::string resultado = "\"";
-    const bool cortado = texto.size() > kLargoMaximo;
-    for (const char ch : texto.substr(0, kLargoMaximo)) {
+    const bool cortado = texto.size() > kLargoLinea;
+    for (const char ch : texto.substr(0, kLargoLinea)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             resultado += '\\';

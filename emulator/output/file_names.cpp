@@ -7,7 +7,7 @@
 namespace emulador {
 namespace {
 
-constexpr std::size_t kLargoMaximo = 4096;
+constexpr std::size_t kLargoRuta = 4096;
 
 bool esLetraAscii(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -39,7 +39,7 @@ bool nombreAjeno(std::string_view nombre) {
 
 std::optional<std::string> rutaDeArchivo(std::string_view nombre, const std::string& directorio) {
     nombre = sinBlancos(nombre);
-    if (nombre.empty() || nombre.size() > kLargoMaximo) return std::nullopt;
+    if (nombre.empty() || nombre.size() > kLargoRuta) return std::nullopt;
     for (const char c : nombre)
         if (!esImprimible(static_cast<unsigned char>(c))) return std::nullopt;
 

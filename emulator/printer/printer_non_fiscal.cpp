@@ -16,10 +16,6 @@ constexpr std::size_t kLargoMensaje = 512;
 constexpr std::size_t kLineasMensaje = 8;
 constexpr Centimos kMaximoComprobante = 99999999999999;  // 14 digits
 
-std::string u(const char* utf8) {
-    return cp1252::fromUtf8(utf8);
-}
-
 // A totalizer index: 1 or 2 digits ("03" and "3" alike), 1..30 (ST3 102),
 // programmed (-25).
 Rotulo totalizador(const std::vector<Rotulo>& programados, std::string_view indice) {
@@ -93,7 +89,7 @@ void RecibosNoFiscales::anulaRegistroNoFiscal(std::string_view numero) {
     r.anulado = true;
     n_.almacen.actualiza(d.id, r);
     n_.papel.documento(d.coo);
-    n_.papel.columnas(u("ANULACIÓN ITEM ") + ceros(r.numero, 3), formateaMonto(-r.monto));
+    n_.papel.columnas(cp1252::fromUtf8("ANULACIÓN ITEM ") + ceros(r.numero, 3), formateaMonto(-r.monto));
 }
 
 void RecibosNoFiscales::iniciaCierreNoFiscal(std::string_view incrementoDescuento, std::string_view tipo,
@@ -234,7 +230,7 @@ void RecibosNoFiscales::anulaReciboNoFiscal(const Cliente& cliente) {
                         .cliente = cliente.vacio() ? original.cliente : cliente,
                         .documentoAnulado = original.id};
     anulacion = n_.nuevoDocumento(anulacion);
-    n_.imprimeCabecera(anulacion, u("ANULACIÓN RECIBO NO FISCAL"));
+    n_.imprimeCabecera(anulacion, cp1252::fromUtf8("ANULACIÓN RECIBO NO FISCAL"));
     n_.papel.texto("COO ANULADO: " + ceros(original.coo, 6));
     n_.papel.columnas("TOTAL ANULADO", formateaMonto(original.cifras.total));
     n_.imprimePieNoFiscal();

@@ -18,10 +18,6 @@
 namespace emulador {
 namespace {
 
-std::string u(const char* utf8) {
-    return cp1252::fromUtf8(utf8);
-}
-
 // Everything the X and Z reports show about a day.
 struct DatosDia {
     TotalesDia totales;
@@ -100,17 +96,17 @@ void cuerpoDelDia(Papel& p, const DatosDia& d) {
         p.columnas("BI " + nombreTasa(d.alicuotas[i]), formateaMonto(t.tasas[i].base));
         p.columnas("IVA " + nombreTasa(d.alicuotas[i]), formateaMonto(t.tasas[i].impuesto));
     }
-    p.columnas(u("SUSTITUCIÓN TRIBUTARIA (F)"), formateaMonto(t.sustitucion));
+    p.columnas(cp1252::fromUtf8("SUSTITUCIÓN TRIBUTARIA (F)"), formateaMonto(t.sustitucion));
     p.columnas("EXENTO (E)", formateaMonto(t.exento));
     p.columnas("NO SUJETO (N)", formateaMonto(t.noSujeto));
     p.columnas("TOTAL IVA", formateaMonto(impuestoTotal(t)));
     p.separador();
     p.columnas("FACTURAS", std::to_string(t.facturas));
     p.columnas("FACTURAS ANULADAS", std::to_string(t.anulados));
-    p.columnas(u("ÚLTIMA FACTURA"), ceros(d.ultimaFactura, 6));
-    p.columnas(u("NOTAS DE CRÉDITO"), std::to_string(t.notas));
-    p.columnas(u("TOTAL NOTAS DE CRÉDITO"), formateaMonto(t.notasCredito));
-    p.columnas(u("ÚLTIMA NOTA DE CRÉDITO"), ceros(d.ultimaNota, 6));
+    p.columnas(cp1252::fromUtf8("ÚLTIMA FACTURA"), ceros(d.ultimaFactura, 6));
+    p.columnas(cp1252::fromUtf8("NOTAS DE CRÉDITO"), std::to_string(t.notas));
+    p.columnas(cp1252::fromUtf8("TOTAL NOTAS DE CRÉDITO"), formateaMonto(t.notasCredito));
+    p.columnas(cp1252::fromUtf8("ÚLTIMA NOTA DE CRÉDITO"), ceros(d.ultimaNota, 6));
     p.separador();
     p.linea("FORMAS DE PAGO");
     for (std::size_t i = 0; i < d.formas.size(); ++i)
@@ -129,7 +125,7 @@ void cuerpoDelDia(Papel& p, const DatosDia& d) {
     p.columnas("EFECTIVO EN CAJA", formateaMonto(d.caja.enCaja(kIndiceEfectivo)));
     p.separador();
     p.columnas("GRAN TOTAL", formateaMonto(d.granTotal));
-    p.columnas(u("GRAN TOTAL NOTAS DE CRÉDITO"), formateaMonto(d.granTotalNotas));
+    p.columnas(cp1252::fromUtf8("GRAN TOTAL NOTAS DE CRÉDITO"), formateaMonto(d.granTotalNotas));
 }
 
 // One Z report in a reading of the fiscal memory.
@@ -140,7 +136,7 @@ void registroEnLectura(Papel& p, const RegistroZ& r) {
                "COO: " + ceros(r.cooInicial, 6) + "-" + ceros(r.cooFinal, 6));
     p.columnas("VENTA NETA", formateaMonto(ventaNeta(r.totales)));
     p.columnas("IVA", formateaMonto(impuestoTotal(r.totales)));
-    p.columnas(u("NOTAS DE CRÉDITO"), formateaMonto(r.totales.notasCredito));
+    p.columnas(cp1252::fromUtf8("NOTAS DE CRÉDITO"), formateaMonto(r.totales.notasCredito));
     p.columnas("GRAN TOTAL", formateaMonto(r.granTotal));
     p.separador('.');
 }
@@ -190,7 +186,7 @@ void lecturaEnHoja(Almacen& almacen, Papel& p, const RangoReducciones& rango) {
     p.columnas("REPORTES Z", std::to_string(cuantos));
     p.columnas("VENTA NETA", formateaMonto(neta));
     p.columnas("IVA", formateaMonto(iva));
-    p.columnas(u("NOTAS DE CRÉDITO"), formateaMonto(notas));
+    p.columnas(cp1252::fromUtf8("NOTAS DE CRÉDITO"), formateaMonto(notas));
 }
 
 void escribeRetorno(const std::string& directorio, const Papel& hoja) {
@@ -296,7 +292,7 @@ void ReportesFiscales::reduccionZ(std::string_view fecha, std::string_view hora)
     n_.cerroElDia = true;
 
     n_.imprimeCabecera(d, "REPORTE Z");
-    n_.papel.columnas(u("REPORTE Z Nº"), ceros(r.z, 4));
+    n_.papel.columnas(cp1252::fromUtf8("REPORTE Z Nº"), ceros(r.z, 4));
     cuerpoDelDia(n_.papel, dia);
     if (reloj) {
         n_.papel.separador();

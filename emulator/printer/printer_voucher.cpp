@@ -12,10 +12,6 @@ namespace {
 constexpr std::size_t kLargoTextoLibre = 618;
 constexpr std::size_t kLineasVinculado = 300;
 
-std::string u(const char* utf8) {
-    return cp1252::fromUtf8(utf8);
-}
-
 // A voucher's body is kept as its printed lines, each ended by a line feed.
 std::vector<std::string> renglones(const std::string& texto) {
     std::vector<std::string> lista;
@@ -56,7 +52,7 @@ void Vinculados::abreVinculado(std::string_view formaPago, std::string_view valo
     n_.almacen.agrega(d.id, Pago{1, forma.indice, forma.descripcion, importe.valor, importe.valor});
     n_.contadores.noFiscalAbierto = d.id;
 
-    n_.imprimeCabecera(d, u("COMPROBANTE DE CRÉDITO O DÉBITO"));
+    n_.imprimeCabecera(d, cp1252::fromUtf8("COMPROBANTE DE CRÉDITO O DÉBITO"));
     n_.papel.columnas("COO VINCULADO:", ceros(numero.valor, 6));
     n_.papel.columnas("FORMA DE PAGO:", forma.descripcion);
     n_.papel.columnas("VALOR", formateaMonto(importe.valor));
@@ -101,8 +97,8 @@ void Vinculados::copiaVinculado(bool segundaVia) {
         n_.imprimeCliente(d.cliente);
         n_.papel.separador();
     }
-    n_.papel.centrado(u("COMPROBANTE DE CRÉDITO O DÉBITO"));
-    n_.papel.centrado(u(segundaVia ? "SEGUNDA VÍA" : "REIMPRESIÓN"));
+    n_.papel.centrado(cp1252::fromUtf8("COMPROBANTE DE CRÉDITO O DÉBITO"));
+    n_.papel.centrado(cp1252::fromUtf8(segundaVia ? "SEGUNDA VÍA" : "REIMPRESIÓN"));
     const std::optional<Momento> emitido = deTexto(d.emitido);
     n_.papel.columnas("COO: " + ceros(d.coo, 6),
                       emitido ? fechaImpresa(*emitido) + " " + horaImpresa(*emitido) : d.emitido);

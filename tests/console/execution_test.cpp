@@ -5,7 +5,7 @@
 #include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 
-using Tipo = ArgumentoGrabado::Tipo;
+using TipoGrabado = ArgumentoGrabado::Tipo;
 
 TEST_F(ConsolaTest, StartUpAsksTheVersionThenSwitchesOnTheExtendedStatus) {
     ASSERT_EQ(g->llamadas.size(), 2u);  // the fixture's own window

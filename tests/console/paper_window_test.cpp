@@ -34,7 +34,7 @@ const char* const kLecturaX[] = {
     "MH                                    1FC1300001",
 };
 
-std::string texto(const char* const* lineas, std::size_t desde, std::size_t hasta) {
+std::string renglones(const char* const* lineas, std::size_t desde, std::size_t hasta) {
     std::string r;
     for (std::size_t i = desde; i < hasta; ++i) r += std::string(lineas[i]) + "\n";
     return r;
@@ -76,7 +76,7 @@ TEST_F(PapelTest, LasLineasLleganEnOrdenYElArchivoPuedeCambiar) {
     // The emulator appends what each command prints, as it prints it.
     const std::size_t n = std::size(kFactura);
     for (const auto& [desde, hasta] : {std::pair<std::size_t, std::size_t>{0, 6}, {6, 8}, {8, n}}) {
-        agregarPapel(texto(kFactura, desde, hasta));
+        agregarPapel(renglones(kFactura, desde, hasta));
         QTRY_VERIFY2(muestraElFinal(p->vista, lista(kFactura, 0, hasta)),
                      qPrintable(p->vista->lineasVisibles().join(u'|')));
         EXPECT_EQ(p->vista->lineasVisibles().size(), static_cast<qsizetype>(hasta));
@@ -86,29 +86,29 @@ TEST_F(PapelTest, LasLineasLleganEnOrdenYElArchivoPuedeCambiar) {
 
     // Cut to nothing and written again.
     std::filesystem::resize_file(impresora + "Papel.txt", 0);
-    agregarPapel(texto(kLecturaX, 0, std::size(kLecturaX)));
+    agregarPapel(renglones(kLecturaX, 0, std::size(kLecturaX)));
     QTRY_COMPARE(p->vista->lineasVisibles(), lista(kLecturaX, 0, std::size(kLecturaX)));
     EXPECT_TRUE(estado(p).contains(QStringLiteral("se acortó"))) << estado(p).toStdString();
 
     // Replaced by another file under the same name, then added to.
-    escribirArchivo(dir.ruta() + "nuevo.txt", texto(kFactura, 0, 6));
+    escribirArchivo(dir.ruta() + "nuevo.txt", renglones(kFactura, 0, 6));
     std::filesystem::rename(dir.ruta() + "nuevo.txt", impresora + "Papel.txt");
     QTRY_COMPARE(p->vista->lineasVisibles(), lista(kFactura, 0, 6));
     EXPECT_TRUE(estado(p).contains(QStringLiteral("reemplazado"))) << estado(p).toStdString();
-    agregarPapel(texto(kFactura, 6, n));
+    agregarPapel(renglones(kFactura, 6, n));
     QTRY_COMPARE(p->vista->lineasVisibles(), lista(kFactura, 0, n));
 
     // Gone: said, and the paper comes back with the next print.
     std::filesystem::remove(impresora + "Papel.txt");
     QTRY_VERIFY2(estado(p).contains(QStringLiteral("ya no está")), qPrintable(estado(p)));
     EXPECT_TRUE(p->vista->lineasVisibles().isEmpty());
-    agregarPapel(texto(kLecturaX, 0, 3));
+    agregarPapel(renglones(kLecturaX, 0, 3));
     QTRY_COMPARE(p->vista->lineasVisibles(), lista(kLecturaX, 0, 3));
     EXPECT_TRUE(cajas.empty());
 }
 
 TEST_F(PapelTest, CadaDocumentoSeSeparaConSuTituloYSuCoo) {
-    agregarPapel(texto(kFactura, 0, std::size(kFactura)) + texto(kLecturaX, 0, std::size(kLecturaX)));
+    agregarPapel(renglones(kFactura, 0, std::size(kFactura)) + renglones(kLecturaX, 0, std::size(kLecturaX)));
     VentanaPapel* p = abrirPapel();
     ASSERT_NE(p, nullptr);
     QStringList filas;
@@ -123,7 +123,7 @@ TEST_F(PapelTest, DesdeElFinalConCortesSeSubeLineaALinea) {
     // Documents short enough that cuts are in sight at the end: a line up
     // leaves the end, and the end is where the last line is at the bottom.
     std::string papel;
-    for (int i = 0; i < 6; ++i) papel += texto(kLecturaX, 0, std::size(kLecturaX));
+    for (int i = 0; i < 6; ++i) papel += renglones(kLecturaX, 0, std::size(kLecturaX));
     agregarPapel(papel);
     VentanaPapel* p = abrirPapel();
     ASSERT_NE(p, nullptr);
