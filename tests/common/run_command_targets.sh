@@ -12,13 +12,15 @@ objetivos=$(sed -n 's/^cmake --build --preset [a-z]* --target \(.*\)$/\1/p' "$ra
 # shellcheck disable=SC2086
 ordenes=$(cmake --build "$arbol" --target $objetivos -- -n -B 2>&1)
 falla=0
-for hace in console/ui/main.cpp emulator/api/ cli/main.cpp; do
-    printf '%s\n' "$ordenes" | grep -q -- "$hace" || { echo "FALLA: no compila $hace" >&2; falla=1; }
+# A source compiled alone names itself; a unity build's batch, its target.
+for hace in "console/ui/main.cpp consola-fiscal.dir/" "emulator/api/ FiscalVE32.dir/" "cli/main.cpp fiscalve.dir/"; do
+    fuente=${hace% *} lote=${hace#* }
+    printf '%s\n' "$ordenes" | grep -q -e "$fuente" -e "$lote" || { echo "FALLA: no compila $fuente" >&2; falla=1; }
 done
-for sobra in "$raiz/tests/" "$raiz/bench/" windows32 windows64; do
+for sobra in "$raiz/tests/" "$raiz/bench/" "$arbol/tests/" "$arbol/bench/" windows32 windows64; do
     if printf '%s\n' "$ordenes" | grep -q -- "$sobra"; then
         echo "FALLA: también compila $sobra:" >&2
-        printf '%s\n' "$ordenes" | grep -- "$sobra" | grep -o '[^ ]*\.c\(pp\)\?$' | head -5 >&2
+        printf '%s\n' "$ordenes" | grep -- "$sobra" | grep -o '[^ ]*\.c\(pp\|xx\)\?$' | head -5 >&2
         falla=1
     fi
 done
