@@ -7,9 +7,9 @@ scripts/dependencias.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 # The console's and the emulator's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the preset builds only the tests that look at
-# memory (the fuzz run has its own sanitized build; the smoke, install and
-# package tests check programs and files). Its build runs beside the first
+# UndefinedBehaviorSanitizer, and the random driver; the preset builds only
+# the tests that look at memory (the smoke, install and package tests check
+# programs and files). Its build runs beside the first
 # test run, whose tests mostly wait on the disk, Wine and virtual displays.
 cmake --preset asan >/dev/null
 registro=$(mktemp /tmp/consola-asan-XXXXXX.log)
