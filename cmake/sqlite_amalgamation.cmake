@@ -37,8 +37,11 @@ function(consola_sqlite_amalgama objetivo directorio fuente)
   find_program(CONSOLA_MAKE NAMES gmake make REQUIRED)
   find_program(CONSOLA_CC_NATIVO NAMES cc gcc REQUIRED)
   file(MAKE_DIRECTORY ${directorio})
+  # A make of its own, one job: the outer make's jobserver is not passed
+  # down to a custom command, and its flags would only draw a warning.
   add_custom_command(OUTPUT ${directorio}/sqlite3.c ${directorio}/sqlite3.h
-    COMMAND ${CONSOLA_MAKE} -s -f ${fuente}/main.mk TOP=${fuente} BCC=${CONSOLA_CC_NATIVO} TCC=${CONSOLA_CC_NATIVO}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+            ${CONSOLA_MAKE} -s -f ${fuente}/main.mk TOP=${fuente} BCC=${CONSOLA_CC_NATIVO} TCC=${CONSOLA_CC_NATIVO}
             sqlite3.c
     WORKING_DIRECTORY ${directorio}
     DEPENDS ${fuente}/VERSION ${fuente}/main.mk
