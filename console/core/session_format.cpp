@@ -5,8 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLocale>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "common/cp1252.h"
 
@@ -58,20 +62,6 @@ E valorDe(const std::array<std::pair<E, const char*>, N>& tabla, const QJsonValu
     throw Malformado(std::string("valor desconocido en \"") + campo + "\"");
 }
 
-QJsonValue texto(const std::string& bytes, const QString& lectura) {
-    QJsonObject o;
-    o[QStringLiteral("texto")] = lectura;
-    o[QStringLiteral("hex")] = QString::fromLatin1(QByteArray::fromStdString(bytes).toHex());
-    return o;
-}
-QJsonValue texto(const std::string& bytes) {
-    return texto(bytes, QString::fromStdString(cp1252::toUtf8(bytes)));
-}
-
-QJsonValue textoOpcional(const std::optional<std::string>& bytes) {
-    return bytes ? texto(*bytes) : QJsonValue(QJsonValue::Null);
-}
-
 std::string bytesDe(const QJsonValue& v, const char* campo) {
     const QJsonValue hex = v.toObject().value(QStringLiteral("hex"));
     if (!v.isObject() || !hex.isString()) throw Malformado(std::string("texto sin \"hex\" en \"") + campo + "\"");
@@ -95,79 +85,215 @@ std::optional<int32_t> entero32Opcional(const QJsonValue& v, const char* campo) 
     if (v.isNull() || v.isUndefined()) return std::nullopt;
     return entero32(v, campo);
 }
-QJsonValue opcional(const std::optional<int32_t>& n) {
-    return n ? QJsonValue(*n) : QJsonValue(QJsonValue::Null);
+// The line is written directly, in the bytes that a QJsonDocument of the
+// same fields writes (members in key order, Qt's escapes and numbers): the
+// history writes one for every call, thousands a second in a replay, and
+// building the document cost more than many a call that it records.
+class Objeto {
+  public:
+    Objeto& con(const char* clave, QByteArray valor) {
+        miembros_.emplace_back(clave, std::move(valor));
+        return *this;
+    }
+    QByteArray json() {
+        std::sort(miembros_.begin(), miembros_.end(),
+                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        QByteArray b("{");
+        for (std::size_t i = 0; i < miembros_.size(); ++i) {
+            if (i > 0) b += ',';
+            b += '"';
+            b += miembros_[i].first;
+            b += "\":";
+            b += miembros_[i].second;
+        }
+        b += '}';
+        return b;
+    }
+
+  private:
+    std::vector<std::pair<const char*, QByteArray>> miembros_;
+};
+
+const QByteArray kNulo("null");
+
+QByteArray lista(const std::vector<QByteArray>& elementos) {
+    QByteArray b("[");
+    for (std::size_t i = 0; i < elementos.size(); ++i) {
+        if (i > 0) b += ',';
+        b += elementos[i];
+    }
+    b += ']';
+    return b;
 }
-QJsonValue textoQt(const QString& t) {
-    return t.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(t);
+
+QByteArray numero(int64_t n) {
+    return QByteArray::number(static_cast<qlonglong>(n));
+}
+
+// A double, as Qt writes one: whole values that a double holds exactly as integers.
+QByteArray numeroDoble(int64_t n) {
+    constexpr int64_t kExacto = int64_t{1} << 53;
+    if (n > -kExacto && n < kExacto) return numero(n);
+    return QByteArray::number(static_cast<double>(n), 'g', QLocale::FloatingPointShortest);
+}
+
+QByteArray booleano(bool b) {
+    return b ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+// Escaped as Qt escapes: the quote, the backslash and the control
+// characters, a lone surrogate as \uXXXX; the rest as UTF-8.
+QByteArray cadena(const QString& s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    QByteArray b;
+    b.reserve(s.size() + 2);
+    b += '"';
+    const QChar* p = s.constData();
+    const QChar* const fin = p + s.size();
+    while (p != fin) {
+        const char16_t u = (p++)->unicode();
+        if (u < 0x80) {
+            switch (u) {
+                case u'"':
+                    b += "\\\"";
+                    break;
+                case u'\\':
+                    b += "\\\\";
+                    break;
+                case u'\b':
+                    b += "\\b";
+                    break;
+                case u'\f':
+                    b += "\\f";
+                    break;
+                case u'\n':
+                    b += "\\n";
+                    break;
+                case u'\r':
+                    b += "\\r";
+                    break;
+                case u'\t':
+                    b += "\\t";
+                    break;
+                default:
+                    if (u < 0x20) {
+                        b += "\\u00";
+                        b += kHex[u >> 4];
+                        b += kHex[u & 0xF];
+                    } else {
+                        b += static_cast<char>(u);
+                    }
+            }
+        } else if (u < 0x800) {
+            b += static_cast<char>(0xC0 | (u >> 6));
+            b += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && p != fin && p->isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, (p++)->unicode());
+            b += static_cast<char>(0xF0 | (c >> 18));
+            b += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            b += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            b += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            b += "\\u";
+            for (int desplazamiento = 12; desplazamiento >= 0; desplazamiento -= 4)
+                b += kHex[(u >> desplazamiento) & 0xF];
+        } else {
+            b += static_cast<char>(0xE0 | (u >> 12));
+            b += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            b += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    b += '"';
+    return b;
+}
+
+// The file's own names (origins, classes...): plain ASCII, nothing to escape.
+QByteArray nombreJson(const char* n) {
+    return '"' + QByteArray(n) + '"';
+}
+
+QByteArray texto(const std::string& bytes, const QString& lectura) {
+    return Objeto()
+        .con("texto", cadena(lectura))
+        .con("hex", '"' + QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex() + '"')
+        .json();
+}
+QByteArray texto(const std::string& bytes) {
+    return texto(bytes, QString::fromStdString(cp1252::toUtf8(bytes)));
+}
+
+QByteArray opcional(const std::optional<int32_t>& n) {
+    return n ? numero(*n) : kNulo;
+}
+QByteArray textoQt(const QString& t) {
+    return t.isEmpty() ? kNulo : cadena(t);
 }
 
 }  // namespace
 
 QByteArray lineaDeSesion(const RegistroLlamada& r) {
-    QJsonObject o;
-    o[QStringLiteral("v")] = kVersionSesion;
-    o[QStringLiteral("cuando")] = QDateTime::fromMSecsSinceEpoch(r.cuando, Qt::UTC).toString(Qt::ISODateWithMs);
-    o[QStringLiteral("origen")] = QLatin1String(nombre(kOrigenes, r.origen));
-    o[QStringLiteral("nodo")] = textoQt(r.nodo);
-    o[QStringLiteral("funcion")] =
-        r.funcion.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(r.funcion));
+    Objeto o;
+    o.con("v", numero(kVersionSesion));
+    o.con("cuando", cadena(QDateTime::fromMSecsSinceEpoch(r.cuando, Qt::UTC).toString(Qt::ISODateWithMs)));
+    o.con("origen", nombreJson(nombre(kOrigenes, r.origen)));
+    o.con("nodo", textoQt(r.nodo));
+    o.con("funcion", r.funcion.empty() ? kNulo : cadena(QString::fromStdString(r.funcion)));
 
-    QJsonArray ranuras;
+    std::vector<QByteArray> ranuras;
     for (const auto& s : r.ranuras) {
-        QJsonObject ranura;
         // A slot's reading is its own text, which may hold what the code page
         // lacks; its bytes are what the library was given.
-        ranura[QStringLiteral("texto")] = texto(cp1252::fromUtf8(s.texto.toStdString()), s.texto);
-        ranura[QStringLiteral("reloj")] = s.relojIntacto;
-        ranuras.append(ranura);
+        ranuras.push_back(Objeto()
+                              .con("texto", texto(cp1252::fromUtf8(s.texto.toStdString()), s.texto))
+                              .con("reloj", booleano(s.relojIntacto))
+                              .json());
     }
-    o[QStringLiteral("ranuras")] = ranuras;
+    o.con("ranuras", lista(ranuras));
 
-    QJsonArray argumentos;
+    std::vector<QByteArray> argumentos;
     for (const auto& a : r.argumentos) {
-        QJsonObject arg;
-        arg[QStringLiteral("clase")] = QLatin1String(nombre(kClases, a.clase));
-        if (a.clase == ArgumentoPasado::Clase::Texto) arg[QStringLiteral("valor")] = texto(a.bytes);
-        if (a.clase == ArgumentoPasado::Clase::Entero) arg[QStringLiteral("valor")] = a.entero;
-        if (a.clase == ArgumentoPasado::Clase::Buffer) arg[QStringLiteral("ancho")] = a.ancho;
-        argumentos.append(arg);
+        Objeto arg;
+        arg.con("clase", nombreJson(nombre(kClases, a.clase)));
+        if (a.clase == ArgumentoPasado::Clase::Texto) arg.con("valor", texto(a.bytes));
+        if (a.clase == ArgumentoPasado::Clase::Entero) arg.con("valor", numero(a.entero));
+        if (a.clase == ArgumentoPasado::Clase::Buffer) arg.con("ancho", numero(a.ancho));
+        argumentos.push_back(arg.json());
     }
-    o[QStringLiteral("argumentos")] = argumentos;
+    o.con("argumentos", lista(argumentos));
 
-    o[QStringLiteral("retorno")] = opcional(r.retorno);
-    o[QStringLiteral("mensaje")] = textoQt(r.mensaje);
-    o[QStringLiteral("retornoEstado")] = opcional(r.retornoEstado);
+    o.con("retorno", opcional(r.retorno));
+    o.con("mensaje", textoQt(r.mensaje));
+    o.con("retornoEstado", opcional(r.retornoEstado));
     if (r.estado) {
-        QJsonObject e;
+        Objeto e;
         const char* const nombres[] = {"ack", "st1", "st2", "st3"};
-        for (std::size_t i = 0; i < 4; ++i) e[QLatin1String(nombres[i])] = (*r.estado)[i];
-        o[QStringLiteral("estado")] = e;
+        for (std::size_t i = 0; i < 4; ++i) e.con(nombres[i], numero((*r.estado)[i]));
+        o.con("estado", e.json());
     } else {
-        o[QStringLiteral("estado")] = QJsonValue::Null;
+        o.con("estado", kNulo);
     }
-    QJsonArray respuestas;
-    for (const auto& b : r.respuestas) respuestas.append(texto(b, textoMostrado(b)));
-    o[QStringLiteral("respuestas")] = respuestas;
+    std::vector<QByteArray> respuestas;
+    for (const auto& b : r.respuestas) respuestas.push_back(texto(b, textoMostrado(b)));
+    o.con("respuestas", lista(respuestas));
 
     if (r.lectura != RegistroLlamada::Lectura::NoHubo) {
-        o[QStringLiteral("lecturaRetorno")] = QLatin1String(nombre(kLecturas, r.lectura));
-        if (r.lectura == RegistroLlamada::Lectura::ErrorLectura) o[QStringLiteral("errorLectura")] = r.errorLectura;
-        o[QStringLiteral("archivoRetorno")] = textoOpcional(r.archivoRetorno);
+        o.con("lecturaRetorno", nombreJson(nombre(kLecturas, r.lectura)));
+        if (r.lectura == RegistroLlamada::Lectura::ErrorLectura) o.con("errorLectura", numero(r.errorLectura));
+        o.con("archivoRetorno", r.archivoRetorno ? texto(*r.archivoRetorno) : kNulo);
     }
     if (r.cambio) {
-        QJsonObject c;
-        c[QStringLiteral("seccion")] = QString::fromStdString(cp1252::toUtf8(r.cambio->seccion));
-        c[QStringLiteral("clave")] = QString::fromStdString(cp1252::toUtf8(r.cambio->clave));
-        c[QStringLiteral("valor")] = texto(r.cambio->valor);
-        o[QStringLiteral("cambio")] = c;
+        o.con("cambio", Objeto()
+                            .con("seccion", cadena(QString::fromStdString(cp1252::toUtf8(r.cambio->seccion))))
+                            .con("clave", cadena(QString::fromStdString(cp1252::toUtf8(r.cambio->clave))))
+                            .con("valor", texto(r.cambio->valor))
+                            .json());
     }
-    o[QStringLiteral("duracionUs")] = static_cast<double>(r.duracionUs);
+    o.con("duracionUs", numeroDoble(r.duracionUs));
     if (r.fallo != RegistroLlamada::Fallo::Ninguno) {
-        o[QStringLiteral("fallo")] = QLatin1String(nombre(kFallos, r.fallo));
-        o[QStringLiteral("error")] = r.error;
+        o.con("fallo", nombreJson(nombre(kFallos, r.fallo)));
+        o.con("error", cadena(r.error));
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return o.json();
 }
 
 std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString* error) {

@@ -65,10 +65,20 @@ TEST(Sesion, ALineGivesBackTheSameRecordByteForByte) {
     rechazo.lectura = RegistroLlamada::Lectura::ErrorLectura;
     rechazo.errorLectura = 5;
     registros.push_back(rechazo);
+    // Texts typed in the window: controls, quotes, a lone surrogate, a
+    // character beyond the basic plane; a duration past a double's integers.
+    RegistroLlamada raro;
+    raro.nodo = QStringLiteral("\x01\"\\\t/\x7f\u2028") + QChar(0xDC00) + QStringLiteral("\U0001F600ñ");
+    raro.mensaje = QString(QChar(0xD800)) + QStringLiteral("\b\f\r\x1f");
+    raro.duracionUs = (int64_t{1} << 53) + 2;
+    registros.push_back(raro);
 
     for (const auto& r : registros) {
         const QByteArray linea = lineaDeSesion(r);
         EXPECT_FALSE(linea.contains('\n'));
+        // Byte for byte what Qt's own JSON writer makes of it, as the lines of
+        // sessions saved before were written.
+        EXPECT_EQ(QJsonDocument::fromJson(linea).toJson(QJsonDocument::Compact), linea);
         QString error;
         const auto leido = registroDeLinea(linea, &error);
         ASSERT_TRUE(leido) << error.toStdString();
