@@ -177,8 +177,12 @@ VentanaHistorial::VentanaHistorial(Historial* historial, QWidget* parent, const 
     if (api_ != nullptr) {
         reproduccion = new ReproduccionEnVentana(*api_, *historial_, this);
         connect(reproduccion, &ReproduccionEnVentana::avanzo, this, [this](std::size_t hechas, std::size_t total) {
+            // The bar repaints itself at once whenever the count it shows
+            // changes; held, its repaint joins the table's at the step's end.
+            barraReproduccion->setUpdatesEnabled(false);
             barraReproduccion->setMaximum(static_cast<int>(total));
             barraReproduccion->setValue(static_cast<int>(hechas));
+            barraReproduccion->setUpdatesEnabled(true);
             if (alFinal_ && isVisible()) tabla->scrollToBottom();
         });
         connect(reproduccion, &ReproduccionEnVentana::terminada, this,
