@@ -23,6 +23,8 @@ bool tieneLetra(std::string_view texto);
 std::string minusculas(std::string_view texto);
 
 std::string_view sinBlancos(std::string_view texto);
+// An ASCII digit: std::isdigit would ask the locale, and is undefined for the
+// bytes past 0x7F that a plain char holds as negative.
 inline bool esDigito(char c) {
     return c >= '0' && c <= '9';
 }

@@ -424,7 +424,7 @@ void Comprobantes::finalizaCierreConCodigo(std::string_view texto, std::string_v
     if (simbologia == kSimbologias.end()) parametroInvalido();
     std::string datos = textoRequerido(codigo, simbologia->maximo);
     for (const char c : datos) {
-        const bool digito = c >= '0' && c <= '9';
+        const bool digito = esDigito(c);
         const bool ascii = c >= 0x20 && c < 0x7F;
         if (simbologia->soloDigitos ? !digito : !ascii) parametroInvalido(Motivo::ParametroNoAscii);
     }
