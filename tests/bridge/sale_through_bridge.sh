@@ -20,7 +20,8 @@ trap limpia EXIT
 falla() { echo "FALLA: $*" >&2; cat "$dir/puente.log" >&2 2>/dev/null; exit 1; }
 
 exec 3> "$dir/pantalla"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
+# -noreset, as tests/common/pantalla_virtual.sh says why.
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 for _ in $(seq 1 100); do [ -s "$dir/pantalla" ] && break; sleep 0.1; done
 [ -s "$dir/pantalla" ] || falla "Xvfb no dio una pantalla"

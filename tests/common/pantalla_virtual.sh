@@ -22,7 +22,10 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 mkfifo "$dir/numero" || exit 1
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/numero" 2>"$dir/xvfb.log" &
+# -noreset: a server resets itself when its last client leaves, and a reset
+# while another server searches for a free number can lose the listening
+# socket to that search, refusing the next program that starts here.
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$dir/numero" 2>"$dir/xvfb.log" &
 servidor=$!
 # The number comes once the server takes connections; a server that cannot
 # start closes the pipe without one.
