@@ -9,9 +9,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -120,12 +120,18 @@ void BM_ReproducirEnVentana10000(benchmark::State& state) {
             espera = std::max(espera, turno.nsecsElapsed());
             turno.restart();
         });
+        // The window's own event loop, as the program runs it: QTest::qWaitFor
+        // would sleep 10 ms between two of its passes, a fifth of each step.
+        // Bounded: a replay that does not end in ten minutes is an error, not a figure.
+        QEventLoop bucle;
+        QObject::connect(ventana.reproduccion, &ReproduccionEnVentana::terminada, &bucle, &QEventLoop::quit);
+        QTimer::singleShot(600000, &bucle, &QEventLoop::quit);
         state.ResumeTiming();
         ventana.reproducirSesion();
         turno.start();
         latido.start();
-        // Bounded: a replay that does not end in ten minutes is an error, not a figure.
-        const bool terminada = QTest::qWaitFor([&] { return !ventana.reproduccion->enCurso(); }, 600000);
+        if (ventana.reproduccion->enCurso()) bucle.exec();
+        const bool terminada = !ventana.reproduccion->enCurso();
         latido.stop();
         state.PauseTiming();
         mayorEspera = std::max(mayorEspera, static_cast<double>(espera) / 1e6);
