@@ -271,8 +271,15 @@ TEST_F(Puente, AWindowsHalfThatDiedBetweenCallsNeverKillsTheCallerWithSigpipe) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(api->LecturaX(), -6);
-    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows no recibe"), std::string::npos) << log();
-    EXPECT_EQ(api->LecturaX(), 1);
+    // The write meets a pipe without a reader, most runs. Now and then Wine's
+    // server still holds a copy of the dead half's end for a moment: the
+    // write goes through and the answer's end is found closed instead. Both
+    // are this call's -6 and a worded reason, and neither kills the caller.
+    const std::string registro = log();
+    EXPECT_TRUE(registro.find("FiscalVE_LecturaX: la parte Windows no recibe") != std::string::npos ||
+                registro.find("FiscalVE_LecturaX: la parte Windows terminó durante la llamada") != std::string::npos)
+        << registro;
+    EXPECT_EQ(api->LecturaX(), 1) << log();
 }
 
 TEST_F(Puente, ACallThatHangsIsCutAtTheLimit) {
