@@ -4,28 +4,20 @@
 # (CONSOLA_FISCAL_LIBRERIA names the DLL): a receipt sold from the tree by
 # keyboard and mouse reaches the DLL call by call, and the status bar names
 # the DLL.
+# Run through tests/common/pantalla_virtual.sh, on a display of its own.
 set -uo pipefail
 . "$(dirname "$0")/../common/sale_keys.sh"
 programa=$1 dll=$2 bin=$3
 export QT_QPA_PLATFORM=xcb
 
 dir=$(mktemp -d /tmp/consola-puente-venta-XXXXXX)
-xvfb= pid=
+pid=
 limpia() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$dir"
 }
 trap limpia EXIT
 falla() { echo "FALLA: $*" >&2; cat "$dir/puente.log" >&2 2>/dev/null; exit 1; }
-
-exec 3> "$dir/pantalla"
-# -noreset, as tests/common/pantalla_virtual.sh says why.
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
-xvfb=$!
-for _ in $(seq 1 100); do [ -s "$dir/pantalla" ] && break; sleep 0.1; done
-[ -s "$dir/pantalla" ] || falla "Xvfb no dio una pantalla"
-export DISPLAY=":$(cat "$dir/pantalla")"
 
 # The program with the bridge library and its Windows halves beside it.
 cp -r "$programa" "$bin/libfiscalve-puente.so.1" "$bin/fiscalve-puente" "$dir/"
