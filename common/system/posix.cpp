@@ -2,7 +2,10 @@
 // callers always want (no descriptor inherited by a program started later, no
 // terminal taken over) folded in.
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
@@ -11,9 +14,13 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 #include "common/system/system.h"
 
@@ -56,6 +63,35 @@ void fill(const struct stat& st, Info& info) {
     info.index = st.st_ino;
     info.modifiedNs = nanoseconds(st.st_mtim);
     info.changedNs = nanoseconds(st.st_ctim);
+}
+
+// The files to remove at SIGTERM and SIGINT. The handler may touch nothing
+// but fixed memory: each path is written before its slot is marked taken,
+// and the handler reads only taken slots.
+struct TerminationSlot {
+    std::atomic<bool> taken{false};
+    char path[PATH_MAX] = {};
+};
+std::array<TerminationSlot, 8> terminationSlots;
+
+void onTermination(int signal) {
+    for (TerminationSlot& slot : terminationSlots)
+        if (slot.taken.load()) ::unlink(slot.path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void installTerminationHandler() {
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        // A signal ignored when the program started (SIGINT of a background
+        // job, nohup) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace
@@ -198,6 +234,48 @@ bool syncPath(const std::string& path) {
     return synced;
 }
 
+int openAnonymous(const std::string& directory) {
+    return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+int createUnique(const std::string& directory, std::string_view prefix, std::string_view suffix, std::string& path) {
+    std::string pattern = directory;
+    if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+    pattern.append(prefix).append("XXXXXX").append(suffix);
+    if (suffix.size() > INT_MAX) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd >= 0) path = std::move(pattern);
+    return fd;
+}
+
+bool ownedByUser(const Info& info) {
+    return info.owner == static_cast<int64_t>(::geteuid());
+}
+
+int removeOnTermination(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    static std::once_flag installed;
+    std::call_once(installed, installTerminationHandler);
+    static std::mutex choosing;
+    const std::lock_guard<std::mutex> lock(choosing);
+    for (std::size_t i = 0; i < terminationSlots.size(); ++i) {
+        TerminationSlot& slot = terminationSlots[i];
+        if (slot.taken.load()) continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.taken.store(true);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void forgetOnTermination(int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < terminationSlots.size())
+        terminationSlots[static_cast<std::size_t>(slot)].taken.store(false);
+}
+
 Lock tryLock(int fd, bool exclusive) {
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return Lock::Taken;
     return errno == EWOULDBLOCK || errno == EINTR ? Lock::Busy : Lock::Unsupported;
@@ -225,6 +303,69 @@ bool isNonBlockingPipe(int fd) {
     if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && (flags & O_NONBLOCK) != 0;
+}
+
+bool openNonBlockingPipe(int& readEnd, int& writeEnd) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    return true;
+}
+
+void* loadLibrary(const std::string& path, std::string& error) {
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = ::dlerror();
+        error = why != nullptr ? why : "";
+    }
+    return library;
+}
+
+void* libraryFunction(void* library, const char* name) {
+    return ::dlsym(library, name);
+}
+
+void unloadLibrary(void* library) {
+    ::dlclose(library);
+}
+
+std::string fileOfAddress(const void* address) {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+    return info.dli_fname;
+}
+
+std::string terminalText(std::string_view utf8) {
+    // The locale is the program's once it started; its converter is made once.
+    static std::mutex converting;
+    static iconv_t converter = [] {
+        const std::string code = ::nl_langinfo(CODESET);
+        if (code == "UTF-8" || code == "utf8") return reinterpret_cast<iconv_t>(-1);
+        return ::iconv_open((code + "//TRANSLIT").c_str(), "UTF-8");
+    }();
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+    const std::lock_guard<std::mutex> lock(converting);
+    std::string out;
+    std::string block(4 * utf8.size() + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t left = utf8.size();
+    while (left > 0) {
+        char* to = block.data();
+        std::size_t room = block.size();
+        const std::size_t r = ::iconv(converter, &in, &left, &to, &room);
+        out.append(block.data(), block.size() - room);
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // A character the encoding cannot hold, not even as a close letter:
+        // one '?' for its bytes.
+        out += '?';
+        do {
+            ++in, --left;
+        } while (left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    return out;
 }
 
 std::string environment(const char* name) {

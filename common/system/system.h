@@ -50,6 +50,15 @@ int64_t write(int fd, const void* data, std::size_t size);
 int64_t readAt(int fd, void* buffer, std::size_t size, int64_t offset);
 int64_t writeAt(int fd, const void* data, std::size_t size, int64_t offset);
 bool truncate(int fd, int64_t size);
+// The whole buffer, retried where a signal cut a call short or the call did
+// part of it: false, with errno, when it could not all be written.
+bool writeAll(int fd, const void* data, std::size_t size);
+bool writeAllAt(int fd, const void* data, std::size_t size, int64_t offset);
+// Up to `size` bytes, retried likewise: short only at the end of the file,
+// or where a pipe that never waits has nothing more now, or an error came
+// after some bytes; -1 on an error before any.
+int64_t readAll(int fd, void* buffer, std::size_t size);
+int64_t readAllAt(int fd, void* buffer, std::size_t size, int64_t offset);
 // The file's content on the disk.
 bool sync(int fd);
 // A stdio stream that reads the open file, and owns the descriptor from then
@@ -119,6 +128,28 @@ bool remove(const std::string& path);
 // Flushes a file, or a directory's entries, to the disk.
 bool syncPath(const std::string& path);
 
+// A file of this process's own in `directory` that nothing is left of
+// however the process ends: without a name where the system makes such a
+// file (Linux), or deleted by the system when its last handle closes
+// (Windows). -1 where the system can make none there: the caller names one.
+int openAnonymous(const std::string& directory);
+// A new file in `directory` named `prefix`, a part no other file there has,
+// and `suffix`, made only for this process to read and write; its path into
+// `path`.
+int createUnique(const std::string& directory, std::string_view prefix, std::string_view suffix, std::string& path);
+// The file was made by this process's user (on Windows, which keeps no such
+// owner on the file, any file is).
+bool ownedByUser(const Info& info);
+
+// Files removed when the process is told to end (SIGTERM, SIGINT), before
+// the signal ends it as it would have; the handler is installed by
+// removeOnTermination's first call, and a signal ignored since the program
+// started stays ignored. A slot number, or -1 when every slot is taken.
+// Windows ends a process without running anything of it: nothing is kept,
+// and its callers' files are anonymous ones.
+int removeOnTermination(const std::string& path);
+void forgetOnTermination(int slot);
+
 // std::filesystem with this layer's UTF-8 names, whatever the system's own
 // narrow encoding.
 inline std::filesystem::path fsPath(std::string_view utf8) {
@@ -149,6 +180,23 @@ void atFork(void (*prepare)(), void (*parent)(), void (*child)());
 // A pipe whose writer is never held by a full pipe (O_NONBLOCK): what
 // carries notices to the program that runs this one. Windows has none.
 bool isNonBlockingPipe(int fd);
+// Such a pipe, neither end inherited nor ever waiting; false where the
+// system has none (Windows).
+bool openNonBlockingPipe(int& readEnd, int& writeEnd);
+
+// A shared library of the system's kind (a .so, a DLL), loaded with its
+// dependencies resolved now, or null and the system's words for why.
+void* loadLibrary(const std::string& path, std::string& error);
+// A function the library exports by this exact name, or null.
+void* libraryFunction(void* library, const char* name);
+void unloadLibrary(void* library);
+// The file of the library or program that holds `address`, empty when unknown.
+std::string fileOfAddress(const void* address);
+
+// UTF-8 text as the terminal (or console window) that shows this process's
+// output takes it: unchanged where that is UTF-8; a character its encoding
+// lacks becomes a close letter where one is known, else '?'.
+std::string terminalText(std::string_view utf8);
 
 // An environment variable, empty when unset.
 std::string environment(const char* name);

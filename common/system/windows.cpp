@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -755,6 +757,70 @@ bool syncPath(const std::string& path) {
     return flushed;
 }
 
+namespace {
+
+// A new file under a name that no other has, opened as `open` opens one:
+// every sharing mode, not inherited, a C runtime descriptor.
+int createNew(const std::string& directory, std::string_view prefix, std::string_view suffix, DWORD attributes,
+              std::string& path) {
+    static std::atomic<uint32_t> counter{0};
+    std::string base = directory;
+    if (!base.empty() && !sep(base.back())) base += '\\';
+    for (int tries = 0; tries < 100; ++tries) {
+        const uint64_t unique = (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^
+                                (static_cast<uint64_t>(counter.fetch_add(1)) << 20);
+        char part[17];
+        std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(unique));
+        std::string name = base;
+        name.append(prefix).append(part).append(suffix);
+        std::wstring wide;
+        if (!fileName(name, wide)) return -1;
+        SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
+        const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, &security, CREATE_NEW,
+                                          attributes, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            setError(error);
+            return -1;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_NOINHERIT);
+        if (fd < 0) {
+            CloseHandle(handle);
+            errno = EMFILE;
+            return -1;
+        }
+        path = std::move(name);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+// Windows removes a file opened to be deleted on close when its last handle
+// goes, however the process ends.
+int openAnonymous(const std::string& directory) {
+    std::string path;
+    return createNew(directory, "~fiscalve-", ".tmp",
+                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, path);
+}
+
+int createUnique(const std::string& directory, std::string_view prefix, std::string_view suffix, std::string& path) {
+    return createNew(directory, prefix, suffix, FILE_ATTRIBUTE_NORMAL, path);
+}
+
+bool ownedByUser(const Info&) {
+    return true;
+}
+
+int removeOnTermination(const std::string&) {
+    return -1;
+}
+
+void forgetOnTermination(int) {}
+
 Lock tryLock(int fd, bool exclusive) {
     const HANDLE handle = handleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return Lock::Unsupported;
@@ -800,6 +866,83 @@ void atFork(void (*)(), void (*)(), void (*)()) {}
 
 bool isNonBlockingPipe(int) {
     return false;
+}
+
+bool openNonBlockingPipe(int&, int&) {
+    errno = ENOSYS;
+    return false;
+}
+
+// A library that cannot load says so in words, never in a box that waits
+// for someone to close it.
+void* loadLibrary(const std::string& path, std::string& error) {
+    std::wstring wide;
+    if (!toWide(path, wide)) {
+        error = "el nombre no es UTF-8 válido";
+        return nullptr;
+    }
+    DWORD before = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &before);
+    const HMODULE library = LoadLibraryExW(wide.c_str(), nullptr, 0);
+    const DWORD code = GetLastError();
+    SetThreadErrorMode(before, nullptr);
+    if (library == nullptr) {
+        wchar_t* text = nullptr;
+        const DWORD n = FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+            MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::wstring words = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
+        if (text != nullptr) LocalFree(text);
+        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+            words.pop_back();
+        error = "error " + std::to_string(code) + (words.empty() ? std::string() : ": " + fromWide(words));
+    }
+    return library;
+}
+
+void* libraryFunction(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void unloadLibrary(void* library) {
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+
+std::string fileOfAddress(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(address), &module))
+        return {};
+    std::wstring name(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 8; ++tries) {
+        const DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return {};
+        if (n < name.size()) {
+            name.resize(n);
+            if (name.starts_with(L"\\\\?\\")) name = name.substr(4);
+            return fromWide(name);
+        }
+        name.resize(name.size() * 2);
+    }
+    return {};
+}
+
+// The console window's code page; output that goes to no console (a file,
+// a pipe) takes the system's ANSI code page, as Windows programs read it.
+// Letters the code page lacks take Windows' best fit, else '?'.
+std::string terminalText(std::string_view utf8) {
+    UINT page = GetConsoleOutputCP();
+    if (page == 0) page = GetACP();
+    if (page == CP_UTF8) return std::string(utf8);
+    std::wstring wide;
+    if (!toWide(utf8, wide)) return std::string(utf8);
+    if (wide.empty() || wide.size() > INT_MAX) return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string(utf8);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(page, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 // From the process's environment block, where any C runtime's putenv lands.

@@ -269,6 +269,55 @@ void procesos() {
     COMPRUEBA(!sys::processAlive(0));
 }
 
+// The history's spool: a file that nothing is left of once closed, and
+// whole writes and reads at an offset. The console's library: loaded by a
+// wide name, its failure in words, the file of an address.
+void temporalesYLibrerias() {
+    const auto restos = [] {
+        int n = 0;
+        for (const std::string& nombre : sys::listDirectory(dir)) n += nombre.starts_with("~fiscalve-") ? 1 : 0;
+        return n;
+    };
+    const int anonimo = sys::openAnonymous(dir);
+    COMPRUEBA(anonimo >= 0);
+    const std::string linea = "{\"v\":1}\n";
+    COMPRUEBA(sys::writeAllAt(anonimo, linea.data(), linea.size(), 0));
+    COMPRUEBA(sys::writeAllAt(anonimo, linea.data(), linea.size(), static_cast<int64_t>(linea.size())));
+    char leido[32] = {};
+    COMPRUEBA(sys::readAllAt(anonimo, leido, sizeof leido, static_cast<int64_t>(linea.size())) ==
+              static_cast<int64_t>(linea.size()));
+    COMPRUEBA(std::string(leido) == linea);
+    sys::close(anonimo);
+    COMPRUEBA(restos() == 0);
+
+    std::string una, otra;
+    const int a = sys::createUnique(dir, "sesi\xC3\xB3n-", ".jsonl", una);
+    const int b = sys::createUnique(dir, "sesi\xC3\xB3n-", ".jsonl", otra);
+    COMPRUEBA(a >= 0 && b >= 0 && una != otra);
+    COMPRUEBA(una.starts_with(ruta("sesi\xC3\xB3n-")) && una.ends_with(".jsonl"));
+    sys::close(a);
+    sys::close(b);
+    sys::Info info;
+    COMPRUEBA(sys::status(una, info) && info.regular() && sys::ownedByUser(info));
+    COMPRUEBA(sys::remove(una) && sys::remove(otra));
+
+    std::string error;
+    COMPRUEBA(sys::loadLibrary(ruta("\xC3\xB1"
+                                    "and\xC3\xBA.dll"),
+                               error) == nullptr);
+    COMPRUEBA(error.starts_with("error 126"));
+    void* kernel = sys::loadLibrary("kernel32.dll", error);
+    COMPRUEBA(kernel != nullptr);
+    COMPRUEBA(kernel != nullptr && sys::libraryFunction(kernel, "GetCurrentProcessId") != nullptr);
+    COMPRUEBA(kernel != nullptr && sys::libraryFunction(kernel, "NoExiste") == nullptr);
+    if (kernel) sys::unloadLibrary(kernel);
+    COMPRUEBA(
+        sys::samePath(sys::fileOfAddress(reinterpret_cast<const void*>(&temporalesYLibrerias)), sys::executablePath()));
+    COMPRUEBA(!sys::terminalText("a\xC3\xB1o").empty());
+    int lectura = -1, escritura = -1;
+    COMPRUEBA(!sys::openNonBlockingPipe(lectura, escritura));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +330,7 @@ int main(int argc, char** argv) {
     ubicacion();
     reloj();
     procesos();
+    temporalesYLibrerias();
     std::printf("%s\n", fallos == 0 ? "todo bien" : "con fallos");
     return fallos == 0 ? 0 : 1;
 }
