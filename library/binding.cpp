@@ -1,14 +1,13 @@
 #include "library/binding.h"
 
-#include <dlfcn.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
-#include "bridge/linux/fiscalve_puente.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "common/wine_path.h"
+#include "library/fiscalve_puente.h"
 
 namespace {
 
@@ -24,18 +23,18 @@ void* abrePuente(const std::string& dll, std::string& error) {
     std::string ruta = DirectorioEjecutable() + kNombrePuente;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ruta, ec)) ruta = kNombrePuente;
-    void* handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = sys::loadLibrary(ruta, why);
     if (handle == nullptr) {
-        const char* why = dlerror();
         error = "No se pudo cargar " + ruta + ", el puente a la librería de Windows " + dll +
-                (why != nullptr ? std::string(":\n") + why : std::string("."));
+                (why.empty() ? std::string(".") : ":\n" + why);
         return nullptr;
     }
     using Abrir = int32_t (*)(const char*, char*, size_t);
-    const auto abrir = reinterpret_cast<Abrir>(dlsym(handle, "FiscalVEPuente_Abrir"));
+    const auto abrir = reinterpret_cast<Abrir>(sys::libraryFunction(handle, "FiscalVEPuente_Abrir"));
     if (abrir == nullptr) {
         error = "La librería " + ruta + " no es el puente a Windows: no exporta FiscalVEPuente_Abrir.";
-        dlclose(handle);
+        sys::unloadLibrary(handle);
         return nullptr;
     }
     char mensaje[2048] = {};
@@ -46,7 +45,7 @@ void* abrePuente(const std::string& dll, std::string& error) {
         error = mensaje;
     } else {
         using Prefijo = int32_t (*)(char*, size_t);
-        if (const auto prefijo = reinterpret_cast<Prefijo>(dlsym(handle, "FiscalVEPuente_Prefijo"))) {
+        if (const auto prefijo = reinterpret_cast<Prefijo>(sys::libraryFunction(handle, "FiscalVEPuente_Prefijo"))) {
             char ruta_prefijo[4096] = {};
             if (prefijo(ruta_prefijo, sizeof ruta_prefijo) == 1) fijarPrefijoWine(ruta_prefijo);
         }
@@ -60,7 +59,7 @@ void* abrePuente(const std::string& dll, std::string& error) {
 }  // namespace
 
 std::string rutaLibreria() {
-    if (const char* env = std::getenv("CONSOLA_FISCAL_LIBRERIA"); env != nullptr && *env != '\0') return env;
+    if (std::string env = sys::environment("CONSOLA_FISCAL_LIBRERIA"); !env.empty()) return env;
     const std::string directorio = DirectorioEjecutable();
     for (const char* nombre : {kNombreLibreria, kNombreLibreriaVersionada}) {
         const std::string beside = directorio + nombre;
@@ -74,15 +73,14 @@ CargaLibreria cargarLibreria(const std::string& nombre) {
     CargaLibreria r;
     std::string ruta = nombre;
     const bool dll = esDll(ruta);
-    void* handle = dll ? abrePuente(ruta, r.error) : dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = dll ? abrePuente(ruta, r.error) : sys::loadLibrary(ruta, why);
     if (dll && handle == nullptr) return r;
     if (handle == nullptr) {
-        const char* why = dlerror();
-        r.error =
-            "No se pudo cargar la librería " + ruta + (why != nullptr ? std::string(":\n") + why : std::string("."));
+        r.error = "No se pudo cargar la librería " + ruta + (why.empty() ? std::string(".") : ":\n" + why);
         if (ruta != kNombreLibreria) return r;
         ruta = kNombreLibreriaVersionada;
-        handle = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = sys::loadLibrary(ruta, why);
         // The unversioned name's failure is the one worth reading.
         if (handle == nullptr) return r;
         r.error.clear();
@@ -90,12 +88,12 @@ CargaLibreria cargarLibreria(const std::string& nombre) {
     auto api = std::make_unique<FiscalVE32>();
     api->handle = handle;
     if (dll) api->dll = ruta;
-#define FISCALVE_RESOLVE(name, ...)                                                      \
-    api->name = reinterpret_cast<decltype(api->name)>(dlsym(handle, "FiscalVE_" #name)); \
-    if (api->name == nullptr) {                                                          \
-        r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";  \
-        dlclose(handle);                                                                 \
-        return r;                                                                        \
+#define FISCALVE_RESOLVE(name, ...)                                                                     \
+    api->name = reinterpret_cast<decltype(api->name)>(sys::libraryFunction(handle, "FiscalVE_" #name)); \
+    if (api->name == nullptr) {                                                                         \
+        r.error = "La librería " + ruta + " no exporta la función FiscalVE_" #name ".";                 \
+        sys::unloadLibrary(handle);                                                                     \
+        return r;                                                                                       \
     }
     FISCALVE_FUNCTIONS(FISCALVE_RESOLVE)
 #undef FISCALVE_RESOLVE

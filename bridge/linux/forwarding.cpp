@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "bridge/framing.h"
-#include "bridge/linux/fiscalve_puente.h"
 #include "bridge/linux/settings.h"
 #include "bridge/linux/windows_image.h"
 #include "bridge/linux/wine_child.h"
 #include "emulator/output/session_file.h"
 #include "library/FiscalVE32.h"
+#include "library/fiscalve_puente.h"
 
 namespace puente {
 namespace {
