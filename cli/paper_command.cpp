@@ -1,8 +1,5 @@
 #include "cli/paper_command.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
@@ -11,6 +8,7 @@
 #include "cli/commands.h"
 #include "common/cp1252.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "console/core/emulator_settings.h"
 #include "console/core/paper_follower.h"
 
@@ -32,46 +30,6 @@ std::string textoVisible(const QByteArray& bytes) {
     return cp1252::toUtf8(limpio);
 }
 
-// UTF-8 to the encoding of the terminal's locale; a character it lacks is
-// transliterated where the locale knows how, else '?'.
-class Terminal {
-  public:
-    Terminal() {
-        const std::string codigo = nl_langinfo(CODESET);
-        if (codigo != "UTF-8" && codigo != "utf8") conversor_ = iconv_open((codigo + "//TRANSLIT").c_str(), "UTF-8");
-    }
-    ~Terminal() {
-        if (conversor_ != reinterpret_cast<iconv_t>(-1)) iconv_close(conversor_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    std::string convertir(const std::string& utf8) const {
-        if (conversor_ == reinterpret_cast<iconv_t>(-1)) return utf8;
-        std::string salida;
-        std::string bloque(4 * utf8.size() + 16, '\0');
-        char* entrada = const_cast<char*>(utf8.data());
-        std::size_t quedan = utf8.size();
-        while (quedan > 0) {
-            char* destino = bloque.data();
-            std::size_t libre = bloque.size();
-            const std::size_t r = iconv(conversor_, &entrada, &quedan, &destino, &libre);
-            salida.append(bloque.data(), bloque.size() - libre);
-            if (r != static_cast<std::size_t>(-1)) break;
-            if (errno == E2BIG) continue;
-            // A character the encoding cannot hold: one '?' for its bytes.
-            salida += '?';
-            do {
-                ++entrada, --quedan;
-            } while (quedan > 0 && (static_cast<unsigned char>(*entrada) & 0xC0) == 0x80);
-        }
-        return salida;
-    }
-
-  private:
-    iconv_t conversor_ = reinterpret_cast<iconv_t>(-1);
-};
-
 // Prints the paper's bytes from a place on, and remembers how far it got.
 class Impresion {
   public:
@@ -83,7 +41,7 @@ class Impresion {
             const QByteArray bytes = seguidor_.lector().leerBytes(posicion_, std::min(kBloque, fin - posicion_));
             if (bytes.isEmpty()) break;
             posicion_ += bytes.size();
-            const std::string texto = terminal_.convertir(textoVisible(bytes));
+            const std::string texto = sys::terminalText(textoVisible(bytes));
             if (std::fwrite(texto.data(), 1, texto.size(), salida_) != texto.size()) return false;
         }
         return std::fflush(salida_) == 0;
@@ -93,7 +51,6 @@ class Impresion {
   private:
     const SeguidorPapel& seguidor_;
     std::FILE* salida_;
-    Terminal terminal_;
     qint64 posicion_ = 0;
 };
 

@@ -1,21 +1,19 @@
 #include "console/core/about_info.h"
 
-#include <dlfcn.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "common/system/system.h"
 #include "console/core/emulator_settings.h"
 #include "library/binding.h"
 
 QString archivoLibreria(const FiscalVE32& api) {
-    Dl_info info{};
     // Any of its functions names the object it lives in.
-    if (api.VersionDll == nullptr || ::dladdr(reinterpret_cast<const void*>(api.VersionDll), &info) == 0 ||
-        info.dli_fname == nullptr)
-        return QStringLiteral("(desconocido)");
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+    const std::string archivo =
+        api.VersionDll != nullptr ? sys::fileOfAddress(reinterpret_cast<const void*>(api.VersionDll)) : std::string();
+    if (archivo.empty()) return QStringLiteral("(desconocido)");
+    return QFileInfo(QString::fromStdString(archivo)).absoluteFilePath();
 }
 
 std::vector<DatoAcercaDe> datosAcercaDe(const FiscalVE32& api, const QString& versionLibreria) {

@@ -1,21 +1,12 @@
 #include "console/core/call_history.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <array>
-#include <atomic>
-#include <cerrno>
-#include <climits>
 #include <cstring>
 #include <vector>
 
+#include "common/system/system.h"
 #include "common/unique_fd.h"
 #include "console/core/execution_cycle.h"
 #include "console/core/library_notices.h"
@@ -30,34 +21,6 @@ const QString kTituloReproduccion = QStringLiteral("Reproducción");
 
 const QString kPatronSpool = QStringLiteral("consola-fiscal-sesion-*.jsonl");
 
-// The spools of this process, for the handler of SIGTERM and SIGINT, which
-// may touch nothing but fixed memory: each path is written before its slot
-// is marked taken, and the handler reads only taken slots.
-struct RutaSpool {
-    std::atomic<bool> tomada{false};
-    char ruta[PATH_MAX] = {};
-};
-std::array<RutaSpool, 8> spoolsVivos;
-
-RutaSpool* anotarSpool(const QString& ruta) {
-    const QByteArray bytes = QFile::encodeName(ruta);
-    if (bytes.size() >= PATH_MAX) return nullptr;
-    for (RutaSpool& r : spoolsVivos) {
-        if (r.tomada.load()) continue;
-        std::memcpy(r.ruta, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
-        r.tomada.store(true);
-        return &r;
-    }
-    return nullptr;
-}
-
-void alTerminar(int senal) {
-    for (RutaSpool& r : spoolsVivos)
-        if (r.tomada.load()) ::unlink(r.ruta);
-    ::signal(senal, SIG_DFL);
-    ::raise(senal);
-}
-
 }  // namespace
 
 // Every spool is held under an advisory lock for the life of its console, so
@@ -66,16 +29,14 @@ void alTerminar(int senal) {
 void quitarSpoolsHuerfanos() {
     const QDir temporal = QDir::temp();
     for (const QString& nombre : temporal.entryList({kPatronSpool}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QByteArray ruta = QFile::encodeName(temporal.filePath(nombre));
-        const UniqueFd fd(::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat abierto {
-        }, ahora{};
-        if (!fd.valid() || ::fstat(fd.get(), &abierto) != 0 || !S_ISREG(abierto.st_mode) ||
-            abierto.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        const std::string ruta = temporal.filePath(nombre).toStdString();
+        const UniqueFd fd(sys::open(ruta, sys::kRead | sys::kNoFollow | sys::kNoBlock));
+        sys::Info abierto, ahora;
+        if (!fd.valid() || !sys::status(fd.get(), abierto) || !abierto.regular() || !sys::ownedByUser(abierto) ||
+            sys::tryLock(fd.get(), true) != sys::Lock::Taken)
             continue;
         // Still the file that was locked: another may have taken its name since.
-        if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == abierto.st_dev && ahora.st_ino == abierto.st_ino)
-            ::unlink(ruta.constData());
+        if (sys::linkStatus(ruta, ahora) && ahora.sameFile(abierto)) sys::remove(ruta);
     }
 }
 
@@ -88,22 +49,22 @@ void quitarSpoolsHuerfanos() {
 class Historial::Spool {
   public:
     static std::unique_ptr<Spool> crear() {
-        const QByteArray directorio = QFile::encodeName(QDir::tempPath());
+        const std::string directorio = QDir::tempPath().toStdString();
         int fd = -1;
-        if (!pruebas::spoolConNombre) fd = ::open(directorio.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (!pruebas::spoolConNombre) fd = sys::openAnonymous(directorio);
         if (fd >= 0) return std::unique_ptr<Spool>(new Spool(fd, {}));
-        QByteArray plantilla = directorio + "/consola-fiscal-sesion-XXXXXX.jsonl";
-        fd = ::mkostemps(plantilla.data(), 6, O_CLOEXEC);
+        std::string ruta;
+        fd = sys::createUnique(directorio, "consola-fiscal-sesion-", ".jsonl", ruta);
         if (fd < 0) return nullptr;
-        auto spool = std::unique_ptr<Spool>(new Spool(fd, plantilla));
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
-        spool->anotada_ = anotarSpool(plantilla);
+        auto spool = std::unique_ptr<Spool>(new Spool(fd, ruta));
+        if (sys::tryLock(fd, true) != sys::Lock::Taken) return nullptr;
+        spool->anotada_ = sys::removeOnTermination(ruta);
         return spool;
     }
     ~Spool() {
-        if (anotada_) anotada_->tomada.store(false);
-        if (!ruta_.isEmpty()) ::unlink(ruta_.constData());
-        ::close(fd_);
+        sys::forgetOnTermination(anotada_);
+        if (!ruta_.empty()) sys::remove(ruta_);
+        sys::close(fd_);
     }
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
@@ -113,22 +74,16 @@ class Historial::Spool {
 
     // Appends the line whole, or leaves the spool as it was.
     bool agregar(const QByteArray& linea) {
-        for (qint64 escritos = 0; escritos < linea.size();) {
-            const ssize_t n = ::pwrite(fd_, linea.constData() + escritos,
-                                       static_cast<std::size_t>(linea.size() - escritos), fin_ + escritos);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                (void)!::ftruncate(fd_, fin_);
-                return false;
-            }
-            escritos += n;
+        if (!sys::writeAllAt(fd_, linea.constData(), static_cast<std::size_t>(linea.size()), fin_)) {
+            (void)sys::truncate(fd_, fin_);
+            return false;
         }
         fin_ += linea.size();
         return true;
     }
 
     void vaciar() {
-        (void)!::ftruncate(fd_, 0);
+        (void)sys::truncate(fd_, 0);
         fin_ = 0;
     }
 
@@ -137,9 +92,8 @@ class Historial::Spool {
         QByteArray leida;
         char bloque[4096];
         for (qint64 en = desde; en < fin_;) {
-            const ssize_t n =
-                ::pread(fd_, bloque, static_cast<std::size_t>(std::min<qint64>(sizeof bloque, fin_ - en)), en);
-            if (n < 0 && errno == EINTR) continue;
+            const int64_t n =
+                sys::readAllAt(fd_, bloque, static_cast<std::size_t>(std::min<qint64>(sizeof bloque, fin_ - en)), en);
             if (n <= 0) break;
             const auto* salto = static_cast<const char*>(std::memchr(bloque, '\n', static_cast<std::size_t>(n)));
             leida.append(bloque, salto ? salto - bloque : n);
@@ -154,8 +108,8 @@ class Historial::Spool {
         constexpr qint64 kBloque = qint64{1} << 20;
         std::vector<char> bloque(static_cast<std::size_t>(kBloque));
         for (qint64 en = 0; en < fin_;) {
-            const ssize_t n = ::pread(fd_, bloque.data(), static_cast<std::size_t>(std::min(kBloque, fin_ - en)), en);
-            if (n < 0 && errno == EINTR) continue;
+            const int64_t n =
+                sys::readAllAt(fd_, bloque.data(), static_cast<std::size_t>(std::min(kBloque, fin_ - en)), en);
             if (n <= 0 || destino.write(bloque.data(), n) != n) return false;
             en += n;
         }
@@ -163,28 +117,15 @@ class Historial::Spool {
     }
 
   private:
-    Spool(int fd, QByteArray ruta) : fd_(fd), ruta_(std::move(ruta)) {}
+    Spool(int fd, std::string ruta) : fd_(fd), ruta_(std::move(ruta)) {}
 
     int fd_;
-    QByteArray ruta_;  // empty when it has no name
-    RutaSpool* anotada_ = nullptr;
+    std::string ruta_;  // empty when it has no name
+    int anotada_ = -1;  // its slot among the files removed at a termination signal
     qint64 fin_ = 0;
 };
 
 bool pruebas::spoolConNombre = false;
-
-void quitarSpoolAlTerminar() {
-    struct sigaction accion {};
-    accion.sa_handler = alTerminar;
-    sigemptyset(&accion.sa_mask);
-    for (const int senal : {SIGTERM, SIGINT}) {
-        // A signal ignored when the program started (SIGINT of a background
-        // job, nohup) stays ignored.
-        struct sigaction anterior {};
-        if (::sigaction(senal, nullptr, &anterior) == 0 && anterior.sa_handler == SIG_IGN) continue;
-        ::sigaction(senal, &accion, nullptr);
-    }
-}
 
 Historial::Historial(std::size_t enMemoria, QObject* parent)
     : QAbstractTableModel(parent), enMemoria_(std::max<std::size_t>(enMemoria, 1)) {

@@ -22,11 +22,8 @@
 // A spool with a name (where the system cannot make one without) is left
 // behind by a console killed without its destructors (SIGKILL, a crash, a
 // power cut): the spools of consoles no longer running are removed whenever
-// a history is made.
+// a history is made. One ended by SIGTERM or SIGINT removes its own first.
 void quitarSpoolsHuerfanos();
-// On SIGTERM and SIGINT, the named spools of this process are removed before
-// the signal ends it as it would have; the program installs this once.
-void quitarSpoolAlTerminar();
 
 namespace pruebas {
 // A seam for the tests: spools made from now on take a name, as where the

@@ -1,8 +1,5 @@
 #include "console/core/emulator_settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +8,7 @@
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "console/core/execution_cycle.h"
 #include "console/core/return_messages.h"
 #include "library/binding.h"
@@ -71,9 +69,9 @@ QString deRuta(const std::string& ruta) {
     return QFile::decodeName(QByteArray::fromStdString(ruta));
 }
 
-bool existeArchivo(const std::string& ruta, struct stat* info = nullptr) {
-    struct stat st {};
-    const bool existe = ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool existeArchivo(const std::string& ruta, sys::Info* info = nullptr) {
+    sys::Info st;
+    const bool existe = sys::status(ruta, st) && st.regular();
     if (info) *info = st;
     return existe;
 }
@@ -181,7 +179,7 @@ int opcionVigente(const ClaveEmulador& c, const std::string& valor) {
 bool escribirClaveEmulador(const std::string& clave, const std::string& valor, QString* error) {
     const std::string ruta = RutaArchivoIni();
     const QString cambio = QStringLiteral("«%1=%2»").arg(deBytes(clave), deBytes(valor));
-    struct stat info {};
+    sys::Info info;
     if (!existeArchivo(ruta, &info)) {
         if (error)
             *error = QStringLiteral(
@@ -195,7 +193,7 @@ bool escribirClaveEmulador(const std::string& clave, const std::string& valor, Q
     } catch (const ini::WriteError&) {
         // The INI layer refuses a file nobody may write, as Windows does a
         // read-only one; otherwise it was the replacement beside it that failed.
-        const bool soloLectura = ::access(ruta.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+        const bool soloLectura = !sys::writable(ruta) || info.readOnly;
         if (error)
             *error = soloLectura ? QStringLiteral(
                                        "No se escribió %1: el archivo %2 es de solo lectura. El archivo "

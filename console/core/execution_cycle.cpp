@@ -1,8 +1,5 @@
 #include "console/core/execution_cycle.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +10,7 @@
 #include "common/console_error.h"
 #include "common/cp1252.h"
 #include "common/ruta_archivo_ini.h"
+#include "common/system/system.h"
 #include "common/unique_fd.h"
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
@@ -44,7 +42,7 @@ void leerArchivoRetorno(const QString& ruta, RegistroLlamada& r) {
         r.lectura = L::SinArchivo;
         return;
     }
-    const UniqueFd fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const UniqueFd fd(sys::open(ruta.toStdString(), sys::kRead | sys::kNoBlock));
     if (fd.get() < 0) {
         r.lectura = L::NoSeAbre;
         return;
@@ -52,9 +50,8 @@ void leerArchivoRetorno(const QString& ruta, RegistroLlamada& r) {
     std::string leido;
     char bloque[8192];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), bloque, sizeof bloque);
+        const int64_t n = sys::readAll(fd.get(), bloque, sizeof bloque);
         if (n < 0) {
-            if (errno == EINTR) continue;
             r.lectura = L::ErrorLectura;
             r.errorLectura = errno;
             r.archivoRetorno = std::move(leido);

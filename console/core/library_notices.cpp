@@ -1,11 +1,9 @@
 #include "console/core/library_notices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QString>
-#include <cerrno>
+
+#include "common/system/system.h"
 
 namespace {
 
@@ -17,13 +15,16 @@ QByteArray resto;  // a line whose end has not come in yet
 
 void abrirCanalAvisos() {
     if (lectura >= 0) return;
-    int extremos[2];
+    int escritura = -1;
     // Non-blocking both ways: the library never waits on a full pipe, and the
-    // history never waits on an empty one.
-    if (::pipe2(extremos, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    lectura = extremos[0];
+    // history never waits on an empty one. A system without such pipes has
+    // no channel: the notices stay on the standard error.
+    if (!sys::openNonBlockingPipe(lectura, escritura)) {
+        lectura = -1;
+        return;
+    }
     qputenv("FISCALVE32_AVISOS",
-            QByteArray::number(static_cast<qint64>(::getpid())) + ':' + QByteArray::number(extremos[1]));
+            QByteArray::number(static_cast<qint64>(sys::processId())) + ':' + QByteArray::number(escritura));
 }
 
 QStringList avisosLlegados() {
@@ -31,10 +32,9 @@ QStringList avisosLlegados() {
     if (lectura < 0) return avisos;
     char bloque[4096];
     for (;;) {
-        const ssize_t n = ::read(lectura, bloque, sizeof bloque);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        resto.append(bloque, static_cast<qsizetype>(n));
+        const int64_t n = sys::readAll(lectura, bloque, sizeof bloque);
+        if (n > 0) resto.append(bloque, static_cast<qsizetype>(n));
+        if (n < static_cast<int64_t>(sizeof bloque)) break;
     }
     for (qsizetype fin; (fin = resto.indexOf('\n')) >= 0;) {
         avisos << QString::fromUtf8(resto.left(fin));

@@ -1,9 +1,5 @@
 #include "console/core/paper_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,6 +7,7 @@
 #include <cstring>
 
 #include "common/cp1252.h"
+#include "common/system/system.h"
 
 namespace {
 
@@ -24,34 +21,34 @@ LectorPapel::~LectorPapel() {
 
 bool LectorPapel::abrir(const QString& ruta, QString* error) {
     cerrar();
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = sys::open(ruta.toStdString(), sys::kRead | sys::kNoBlock);
     if (fd < 0) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    sys::Info st;
+    if (!sys::status(fd, st) || !st.regular()) {
+        sys::close(fd);
         if (error) *error = QStringLiteral("no es un archivo común");
         return false;
     }
     fd_ = fd;
-    identidad_ = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
-    tamano_ = static_cast<qint64>(st.st_size);
+    identidad_ = {st.device, st.index};
+    tamano_ = st.size;
     return true;
 }
 
 void LectorPapel::cerrar() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys::close(fd_);
     fd_ = -1;
     identidad_ = {};
     tamano_ = 0;
 }
 
 qint64 LectorPapel::tamanoActual() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
-    return static_cast<qint64>(st.st_size);
+    sys::Info st;
+    if (fd_ < 0 || !sys::status(fd_, st)) return -1;
+    return st.size;
 }
 
 void LectorPapel::actualizar() {
@@ -60,14 +57,7 @@ void LectorPapel::actualizar() {
 }
 
 qint64 LectorPapel::leer(qint64 desde, char* destino, qint64 cuanto) const {
-    qint64 hecho = 0;
-    while (hecho < cuanto) {
-        const ssize_t n = ::pread(fd_, destino + hecho, static_cast<std::size_t>(cuanto - hecho), desde + hecho);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        hecho += n;
-    }
-    return hecho;
+    return std::max<qint64>(0, sys::readAllAt(fd_, destino, static_cast<std::size_t>(cuanto), desde));
 }
 
 QByteArray LectorPapel::leerBytes(qint64 desde, qint64 cuanto) const {

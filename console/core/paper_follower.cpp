@@ -1,10 +1,10 @@
 #include "console/core/paper_follower.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "common/system/system.h"
 
 namespace {
 
@@ -47,16 +47,15 @@ SeguidorPapel::Suceso SeguidorPapel::revisar() {
     }
     error_.clear();
 
-    struct stat st {};
-    const bool existe = ::stat(QFile::encodeName(ruta_).constData(), &st) == 0;
+    sys::Info st;
+    const bool existe = sys::status(ruta_.toStdString(), st);
     if (!existe) {
         if (lector_.abierto()) suceso = Suceso::Cerrado;
         lector_.cerrar();
         estado_ = visto_                                ? Estado::Desaparecio
                   : QFileInfo(carpetaDe(ruta_)).isDir() ? Estado::SinPapel
                                                         : Estado::SinCarpeta;
-    } else if (lector_.abierto() && lector_.identidad() == IdentidadArchivo{static_cast<quint64>(st.st_dev),
-                                                                            static_cast<quint64>(st.st_ino)}) {
+    } else if (lector_.abierto() && lector_.identidad() == IdentidadArchivo{st.device, st.index}) {
         const qint64 antes = lector_.tamano();
         lector_.actualizar();
         // What was read stays as it was only if the end read before is still

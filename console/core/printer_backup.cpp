@@ -1,14 +1,13 @@
 #include "console/core/printer_backup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "common/system/system.h"
+#include "common/unique_fd.h"
 
 namespace {
 
@@ -31,18 +30,17 @@ bool esDescarga(std::string_view inicio) {
 
 bool empiezaComoDescarga(const QString& ruta) {
     // Without blocking: a pipe in the directory must not hang the console.
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
+    const UniqueFd fd(sys::open(ruta.toStdString(), sys::kRead | sys::kNoBlock));
+    if (!fd.valid()) return false;
+    sys::Info st;
     char inicio[256];
-    ssize_t n = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, inicio, sizeof inicio);
-    ::close(fd);
+    int64_t n = 0;
+    if (sys::status(fd.get(), st) && st.regular()) n = sys::readAll(fd.get(), inicio, sizeof inicio);
     return n > 0 && esDescarga(std::string_view(inicio, static_cast<std::size_t>(n)));
 }
 
 bool mover(const QString& de, const QString& a, int* error) {
-    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0) return true;
+    if (sys::rename(de.toStdString(), a.toStdString())) return true;
     *error = errno;
     return false;
 }

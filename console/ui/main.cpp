@@ -21,7 +21,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(CONSOLA_ID_APLICACION)));
     instalarFuentes();
     QApplication::setFont(fuenteSans());
-    quitarSpoolAlTerminar();
     instalarTraducciones();
 
     // Before the library is bound: it reads the file from its first call on.

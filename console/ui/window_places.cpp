@@ -1,7 +1,5 @@
 #include "console/ui/window_places.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -10,6 +8,8 @@
 #include <QWidget>
 #include <cerrno>
 
+#include "common/system/system.h"
+
 namespace {
 
 // QSettings opens its file with a plain blocking open: a FIFO in its place
@@ -17,9 +17,9 @@ namespace {
 // opened. Only a regular file, or none yet, is handed to it, looked at each
 // time it is about to be read or written.
 bool archivoUtilizable(const QString& ruta) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
+    sys::Info st;
+    if (!sys::status(ruta.toStdString(), st)) return errno == ENOENT;
+    return st.regular();
 }
 
 class GuardaLugar : public QObject {

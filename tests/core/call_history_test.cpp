@@ -202,7 +202,6 @@ TEST(Historial, ANamedSpoolGoesOnSigtermAndSigintAndAfterSigkillAtTheNextStart) 
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
             ::close(tubo[0]);
-            quitarSpoolAlTerminar();
             Historial h;
             h.agregar(llamada(1));
             (void)!::write(tubo[1], "1", 1);
