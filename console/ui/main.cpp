@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
 
 #include "console/core/call_history.h"
 #include "console/ui/first_start.h"
@@ -30,6 +31,9 @@ int main(int argc, char* argv[]) {
     if (!carga.api) {
         // The file made is said even so: the next start finds it and says nothing.
         if (primerInicio) avisarPrimerInicio(nullptr, *primerInicio);
+        // A terminal, or a log that a desktop keeps, says it too: the box
+        // alone leaves no trace once closed.
+        std::fprintf(stderr, "consola-fiscal: %s\n", carga.error.c_str());
         mostrarError(nullptr, QString::fromStdString(carga.error));
         return 1;
     }

@@ -29,7 +29,9 @@ esperado_dev() {
     echo "lrwxrwxrwx usr/$LIBDIR/libFiscalVE32.so -> $SONAME"
     echo "lrwxrwxrwx usr/$LIBDIR/libfiscalve-puente.so -> libfiscalve-puente.so.${SONAME##*.so.}"
     echo "$r usr/include/FiscalVE32.h"
+    echo "$r usr/include/fiscalve_puente.h"
     echo "$r usr/$LIBDIR/pkgconfig/fiscalve32.pc"
+    echo "$r usr/$LIBDIR/pkgconfig/fiscalve32-puente.pc"
     echo "$r usr/share/doc/consola-fiscal-dev/changelog.gz"
     echo "$r usr/share/doc/consola-fiscal-dev/copyright"
 }

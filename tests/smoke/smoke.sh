@@ -8,7 +8,12 @@ set -uo pipefail
 export QT_QPA_PLATFORM=xcb
 programa=$1 completa=$2 incompleta=$3 captura=$4
 
-falla() { echo "FALLA: $*" >&2; exit 1; }
+errores=
+falla() {
+    echo "FALLA: $*" >&2
+    [ -z "$errores" ] || rm -f "$errores"
+    exit 1
+}
 ventana() { # waits up to 15 s for a window whose name matches $1
     for _ in $(seq 1 150); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
@@ -34,7 +39,10 @@ alto=${geometria#*x}
 esperada="$(((1280 - ancho) / 2)),$(((800 - alto) / 2))"
 [ "$posicion" = "$esperada" ] || falla "ventana en $posicion, se esperaba centrada en $esperada"
 
-CONSOLA_FISCAL_LIBRERIA=$incompleta "$programa" &
+# Removed by hand, not by a trap: the watchdog's subshell below would
+# inherit it, and run it when it is killed.
+errores=$(mktemp "${TMPDIR:-/tmp}/consola-errores-XXXXXX")
+CONSOLA_FISCAL_LIBRERIA=$incompleta "$programa" 2>"$errores" &
 pid=$!
 id=$(ventana '^consola-fiscal$') || { kill $pid 2>/dev/null; falla "no apareció la caja de error"; }
 # The box may map before it takes keys: press Enter until it goes, at most 15 s.
@@ -49,4 +57,8 @@ wait $pid
 estado=$?
 kill $vigia 2>/dev/null
 [ "$estado" = 1 ] || falla "estado de salida $estado, se esperaba 1"
+# The box's words reach the standard error too, where a terminal or a log keeps them.
+grep -q "^consola-fiscal: La librería .* no exporta la función FiscalVE_" "$errores" ||
+    falla "la salida de errores no dice qué falta: $(cat "$errores")"
+rm -f "$errores"
 echo "ok: ventana $geometria, librería incompleta rechazada con estado 1"
