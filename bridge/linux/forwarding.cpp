@@ -34,6 +34,9 @@ namespace {
 // Return code -6: the printer hung or disconnected. The caller's program
 // already words it, and it is what a dead line to the printer looks like.
 constexpr int32_t kSinRespuesta = -6;
+// Return code -2: a parameter not valid, as the library answers one it finds
+// malformed before the printer sees it; here a text too long to cross.
+constexpr int32_t kParametroInvalido = -2;
 // How long a recorded call waits for the session file's lock.
 constexpr auto kEsperaSesion = std::chrono::milliseconds(50);
 
@@ -89,6 +92,16 @@ class Puente {
     int32_t llama(const Peticion& peticion, std::optional<Respuesta>& respuesta) {
         std::lock_guard candado(mutex_);
         const char* funcion = kFunciones[peticion.indice].nombre;
+        // The Windows half ends on a message past the framing's bounds, and
+        // a write into its closed pipe could only fail: the call is refused
+        // here, and the half keeps running.
+        if (const std::optional<TextoExcesivo> exceso = textoExcesivo(peticion)) {
+            registra(std::string(funcion) + ": el texto del parámetro " + std::to_string(exceso->parametro) +
+                     " tiene " + std::to_string(exceso->bytes) + " bytes, más de los " + std::to_string(kMaxTexto) +
+                     " que el puente lleva a la librería de Windows; llamada rechazada sin enviarla (" +
+                     std::to_string(kParametroInvalido) + ")");
+            return kParametroInvalido;
+        }
         const int64_t cuando = ahoraMs();
         const auto inicio = ProcesoWindows::Reloj::now();
         const int32_t codigo = reenvia(peticion, respuesta, funcion);

@@ -46,10 +46,10 @@ bool escribeTodo(HANDLE h, const std::string& bytes) {
 bool leeMensaje(HANDLE h, std::string& cuerpo) {
     unsigned char largo[4];
     if (!leeTodo(h, reinterpret_cast<char*>(largo), 4)) return false;
-    const uint32_t n = largo[0] | (largo[1] << 8) | (largo[2] << 16) | (static_cast<uint32_t>(largo[3]) << 24);
-    if (n > puente::kMaxMensaje) return false;
-    cuerpo.resize(n);
-    return n == 0 || leeTodo(h, cuerpo.data(), n);
+    const std::optional<uint32_t> n = puente::largoDeMensaje(largo);
+    if (!n) return false;
+    cuerpo.resize(*n);
+    return *n == 0 || leeTodo(h, cuerpo.data(), static_cast<DWORD>(*n));
 }
 
 // Every parameter of the list is 32 bits wide on i386 (pointers and int32),

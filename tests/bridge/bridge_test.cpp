@@ -65,6 +65,13 @@ std::vector<pid_t> hijos() {
     return r;
 }
 
+// How many times `trozo` is in `texto`.
+std::size_t cuenta(const std::string& texto, const std::string& trozo) {
+    std::size_t n = 0;
+    for (auto en = texto.find(trozo); en != std::string::npos; en = texto.find(trozo, en + trozo.size())) ++n;
+    return n;
+}
+
 // Everything a test sets in the environment, put back afterwards.
 class Entorno {
   public:
@@ -394,6 +401,37 @@ TEST_F(Puente, TheReturnFilesWindowsPathIsFoundInThePrefixWhateverItsCase) {
               prefijo + "/dosdevices/c:/log_fiscalve/Retorno.txt");
     EXPECT_EQ(rutaEnPrefijo(prefijo, "\\tmp"), prefijo + "/dosdevices/z:/tmp");
     EXPECT_EQ(rutaEnPrefijo(prefijo, "\\\\servidor\\compartido"), "\\\\servidor\\compartido");
+}
+
+TEST_F(Puente, ATextTooLongForTheFramingIsRefusedBeforeItIsSentAndTheWindowsHalfKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    const std::vector<pid_t> antes = hijos();
+    ASSERT_EQ(antes.size(), 1u);
+    struct Caso {
+        std::size_t bytes;
+        int32_t retorno;
+    };
+    // The bound itself crosses; a byte more, or a text far past the message's
+    // own bound, is the library's "parameter not valid", and the call never
+    // reaches the pipe.
+    const Caso casos[] = {{puente::kMaxTexto, 1}, {puente::kMaxTexto + 1, -2}, {20u << 20, -2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bytes);
+        escribeArchivo(dir.ruta() + "registro.txt", "");
+        const std::string texto(c.bytes, 'A');
+        EXPECT_EQ(api->InformeGerencial(texto.c_str()), c.retorno) << log();
+        EXPECT_EQ(registro().find("FiscalVE_InformeGerencial") != std::string::npos, c.retorno == 1);
+        if (c.retorno != 1) {
+            EXPECT_NE(log().find("FiscalVE_InformeGerencial: el texto del parámetro 1 tiene " +
+                                 std::to_string(c.bytes) + " bytes, más de los " + std::to_string(puente::kMaxTexto) +
+                                 " que el puente lleva a la librería de Windows; llamada rechazada sin enviarla"),
+                      std::string::npos)
+                << log();
+        }
+        EXPECT_EQ(api->LecturaX(), 1) << log();
+        EXPECT_EQ(hijos(), antes);
+    }
+    EXPECT_EQ(cuenta(log(), "parte Windows de 64 bits iniciada"), 1u) << log();
 }
 
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
