@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +23,7 @@
 
 #include "bridge/framing.h"
 #include "bridge/linux/fiscalve_puente.h"
+#include "bridge/linux/prefix_files.h"
 #include "bridge/linux/settings.h"
 #include "bridge/linux/windows_image.h"
 #include "bridge/linux/wine_child.h"
@@ -51,6 +53,25 @@ std::string segundosEnTexto(std::chrono::milliseconds ms) {
     char t[32];
     std::snprintf(t, sizeof t, "%g", static_cast<double>(ms.count()) / 1000.0);
     return t;
+}
+
+// The name of an INI file's folder in the prefix: a print of its path (FNV-1a,
+// 64 bits), short, so that the program's Windows path stays far from the
+// limit that old libraries keep for it.
+std::string carpetaDeIni(const std::string& ini) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : ini) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char t[17];
+    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
+    return t;
+}
+
+// Why a file of ours in the prefix could not be made.
+std::string falloEnPrefijo(const std::string& prefijo, const std::string& ruta, int error) {
+    return "No se pudo preparar el prefijo de Wine " + prefijo + " (" + ruta + "): " + std::strerror(error) + ".";
 }
 
 // A Linux path as the Windows half reaches it: drive Z: is the root.
@@ -190,7 +211,8 @@ class Puente {
         const std::string programa = a.programas + "/fiscalve-puente" + std::to_string(bits) + ".exe";
         if (::access(programa.c_str(), R_OK) != 0)
             return "No se encontró " + programa + ", la parte Windows del puente de " + std::to_string(bits) + " bits.";
-        if (std::string error = enlazaIni(bits); !error.empty()) return error;
+        std::string enPrefijo;
+        if (std::string error = preparaCarpeta(programa, enPrefijo); !error.empty()) return error;
 
         const int registro = abreRegistro();
         auto proceso = std::make_unique<ProcesoWindows>();
@@ -199,7 +221,7 @@ class Puente {
         // A new prefix would otherwise offer to download components that a
         // printer library never uses.
         if (std::getenv("WINEDLLOVERRIDES") == nullptr) entorno.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=");
-        const std::string fallo = proceso->inicia({cargador, programa, rutaParaWindows(a.dll)}, entorno, registro);
+        const std::string fallo = proceso->inicia({cargador, enPrefijo, rutaParaWindows(a.dll)}, entorno, registro);
         const int error = errno;
         if (registro >= 0) ::close(registro);
         if (!fallo.empty()) {
@@ -249,39 +271,42 @@ class Puente {
         return como;
     }
 
-    // The DLL looks for FISCALVE32.ini beside the program, then in the
-    // prefix's system directory: that one is made a link to the Linux file,
-    // so that both sides read and write one configuration. A file of the
-    // user's own there is never replaced.
-    std::string enlazaIni(int bits) {
+    // The DLL looks for FISCALVE32.ini beside the program before the
+    // prefix's system directory. Each Linux INI file gets a folder of its own
+    // in the prefix, named by a print of its path, with a link to the
+    // Windows half and one to the file: the half started from there finds
+    // that file, so that both sides read and write one configuration, and two
+    // programs with INI files of their own in one prefix never share a name
+    // there. A file of the user's own in place of the link is never
+    // replaced. `enPrefijo` receives the program's link, to start it by.
+    std::string preparaCarpeta(const std::string& programa, std::string& enPrefijo) {
         const Ajustes& a = ajustes_;
-        const fs::path sistema = fs::path(a.prefijo) / "drive_c" / "windows" / (bits == 32 ? "syswow64" : "system32");
         std::error_code ec;
-        fs::create_directories(sistema, ec);
-        if (ec)
-            return "No se pudo preparar el prefijo de Wine " + a.prefijo + " (" + sistema.string() +
-                   "): " + ec.message() + ".";
-        fs::path destino = sistema / "FISCALVE32.ini";
+        fs::path ini = fs::absolute(a.ini, ec).lexically_normal();
+        if (ec) ini = a.ini;
+        const std::string carpeta = a.prefijo + "/drive_c/fiscalve-puente/" + carpetaDeIni(ini.string());
+        std::string donde;
+        if (const int error = creaCarpetas(carpeta, donde); error != 0) return falloEnPrefijo(a.prefijo, donde, error);
         // Windows finds the file whatever the case of its name.
-        for (const fs::directory_entry& e : fs::directory_iterator(sistema, ec)) {
+        std::string enlaceIni = carpeta + "/FISCALVE32.ini";
+        for (const fs::directory_entry& e : fs::directory_iterator(carpeta, ec)) {
             std::string nombre = e.path().filename().string();
             std::transform(nombre.begin(), nombre.end(), nombre.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            if (nombre == "FISCALVE32.INI") destino = e.path();
+            if (nombre == "FISCALVE32.INI") enlaceIni = e.path().string();
         }
-        const fs::path ini = fs::absolute(a.ini, ec);
-        const fs::file_status estado = fs::symlink_status(destino, ec);
-        if (fs::is_symlink(estado)) {
-            if (fs::read_symlink(destino, ec) == ini) return {};
-            fs::remove(destino, ec);
-        } else if (fs::exists(estado)) {
-            if (fs::equivalent(destino, ini, ec)) return {};
-            return "En el prefijo de Wine ya hay otro archivo " + destino.string() +
+        const int error = enlaza(ini.string(), enlaceIni, false);
+        if (error == EEXIST && !fs::equivalent(enlaceIni, ini, ec))
+            return "En el prefijo de Wine ya hay otro archivo " + enlaceIni +
                    ", que la librería de Windows leería en lugar de " + ini.string() +
                    ". Muévalo o bórrelo para que ambos lados usen el mismo FISCALVE32.ini.";
-        }
-        fs::create_symlink(ini, destino, ec);
-        if (ec) return "No se pudo enlazar " + destino.string() + " con " + ini.string() + ": " + ec.message() + ".";
+        if (error != 0 && error != EEXIST) return falloEnPrefijo(a.prefijo, enlaceIni, error);
+        fs::path destino = fs::absolute(programa, ec).lexically_normal();
+        if (ec) destino = programa;
+        enPrefijo = carpeta + "/" + destino.filename().string();
+        // Another build or installation of the bridge takes the link over.
+        if (const int e = enlaza(destino.string(), enPrefijo, true); e != 0)
+            return falloEnPrefijo(a.prefijo, enPrefijo, e);
         return {};
     }
 

@@ -4,8 +4,12 @@
 // (no 32-bit Wine, a kernel without 32-bit code): it is checked as an image
 // (bridge_image_check.cmake) and by its framing's print here.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +31,8 @@
 #include "library/binding.h"
 #include "tests/bridge/hex_text.h"
 #include "tests/common/temp_dir.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,6 +77,69 @@ std::size_t cuenta(const std::string& texto, const std::string& trozo) {
     for (auto en = texto.find(trozo); en != std::string::npos; en = texto.find(trozo, en + trozo.size())) ++n;
     return n;
 }
+
+// A point-of-sale program on the bridge (tests/bridge/bridge_program.cpp),
+// started with `entorno` added to this process's environment and driven a
+// line at a time. `argumentos` may start it otherwise (as another user, from
+// a copy).
+class Programa {
+  public:
+    Programa(const std::vector<std::string>& entorno, std::vector<std::string> argumentos = {PROGRAMA_PUENTE}) {
+        // A socket, which a program that ended cannot answer with SIGPIPE.
+        int par[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) return;
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_adddup2(&acciones, par[1], 0);
+        posix_spawn_file_actions_adddup2(&acciones, par[1], 1);
+        std::vector<std::string> variables = entorno;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string v(*e);
+            bool otra = false;
+            for (const std::string& n : entorno) otra = otra || n.substr(0, n.find('=')) == v.substr(0, v.find('='));
+            if (!otra) variables.push_back(v);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : argumentos) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&pid_, argv[0], &acciones, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&acciones);
+        ::close(par[1]);
+        fd_ = par[0];
+    }
+    ~Programa() {
+        if (fd_ >= 0) ::close(fd_);
+        if (pid_ > 0) {
+            int estado = 0;
+            ::waitpid(pid_, &estado, 0);
+        }
+    }
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
+
+    // Sends one line and answers the program's line, without its end; what
+    // came when the program ended or took more than two minutes.
+    std::string orden(const std::string& linea) {
+        const std::string l = linea + "\n";
+        if (pid_ <= 0 || ::send(fd_, l.data(), l.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(l.size()))
+            return "(sin programa)";
+        std::string r;
+        for (char c = 0; r.size() < 65536;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 120000) <= 0 || ::read(fd_, &c, 1) != 1) return r + "(terminó)";
+            if (c == '\n') return r;
+            r += c;
+        }
+        return r;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
 
 // Everything a test sets in the environment, put back afterwards.
 class Entorno {
@@ -350,18 +419,29 @@ TEST_F(Puente, StartErrorsNameWhatAUserCanMend) {
     }
 }
 
-TEST_F(Puente, ThePrefixsIniIsALinkToTheLinuxFileAndAnotherFileThereIsRefused) {
+// The DLL finds the INI beside the Windows half: each INI has a folder of
+// its own in the prefix, with links to the half and to the INI, and the
+// prefix's system directory is left alone.
+TEST_F(Puente, EachIniHasAFolderInThePrefixWithTheWindowsHalfAndAnotherFileThereIsRefused) {
     ASSERT_NO_FATAL_FAILURE(enlaza());
-    const fs::path enPrefijo = fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/system32/FISCALVE32.ini";
-    ASSERT_TRUE(fs::is_symlink(enPrefijo));
-    EXPECT_EQ(fs::read_symlink(enPrefijo), fs::path(dir.ruta() + "FISCALVE32.ini"));
+    const fs::path prefijo = std::getenv("WINEPREFIX");
+    std::vector<fs::path> suyas;
+    for (const auto& e : fs::directory_iterator(prefijo / "drive_c/fiscalve-puente"))
+        if (fs::is_symlink(e.path() / "FISCALVE32.ini") &&
+            fs::read_symlink(e.path() / "FISCALVE32.ini") == fs::path(dir.ruta() + "FISCALVE32.ini"))
+            suyas.push_back(e.path());
+    ASSERT_EQ(suyas.size(), 1u);
+    const fs::path carpeta = suyas[0];
+    ASSERT_TRUE(fs::is_symlink(carpeta / "fiscalve-puente64.exe"));
+    EXPECT_EQ(fs::read_symlink(carpeta / "fiscalve-puente64.exe"), fs::path(PROGRAMA64).lexically_normal());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(prefijo / "drive_c/windows/system32/FISCALVE32.ini")));
 
-    fs::remove(enPrefijo);
-    escribeArchivo(enPrefijo.string(), "[Sistema]\r\n");
+    fs::remove(carpeta / "FISCALVE32.ini");
+    escribeArchivo((carpeta / "FISCALVE32.ini").string(), "[Sistema]\r\n");
     const CargaLibreria r = cargarLibreria(SUPLENTE64);
-    fs::remove(enPrefijo);
+    fs::remove(carpeta / "FISCALVE32.ini");
     EXPECT_FALSE(r.api);
-    EXPECT_EQ(r.error, "En el prefijo de Wine ya hay otro archivo " + enPrefijo.string() +
+    EXPECT_EQ(r.error, "En el prefijo de Wine ya hay otro archivo " + (carpeta / "FISCALVE32.ini").string() +
                            ", que la librería de Windows leería en lugar de " + dir.ruta() +
                            "FISCALVE32.ini. Muévalo o bórrelo para que ambos lados usen el mismo FISCALVE32.ini.");
 }
@@ -432,6 +512,63 @@ TEST_F(Puente, ATextTooLongForTheFramingIsRefusedBeforeItIsSentAndTheWindowsHalf
         EXPECT_EQ(hijos(), antes);
     }
     EXPECT_EQ(cuenta(log(), "parte Windows de 64 bits iniciada"), 1u) << log();
+}
+
+// Two programs, each with a FISCALVE32.ini of its own naming its printer,
+// share one prefix; a stand-in records where the INI it finds points
+// (tests/bridge/stand_in.cpp), as a printer's library prints where its INI
+// points.
+TEST_F(Puente, TwoProgramsWithIniFilesOfTheirOwnInOnePrefixEachKeepTheirPrinter) {
+    std::vector<std::unique_ptr<Programa>> programas;
+    for (const char* nombre : {"a", "b"}) {
+        const std::string ini = dir.ruta() + nombre + "/FISCALVE32.ini";
+        fs::create_directories(dir.ruta() + nombre);
+        escribeArchivo(ini, "[Sistema]\r\nPath=C:\\log_fiscalve\r\n[Suplente]\r\nRegistro=" + dir.ruta() + nombre +
+                                "/registro.txt\r\n");
+        programas.push_back(std::make_unique<Programa>(std::vector<std::string>{
+            "FISCALVE32_INI=" + ini, "FISCALVE_PUENTE_DLL=" + std::string(SUPLENTE64), "SUPLENTE_POR_INI=1"}));
+        ASSERT_EQ(programas.back()->orden("abrir"), "0\t");
+    }
+    // Each program's calls, reloads of its configuration among them, while
+    // the other's Windows half runs.
+    const char* ordenes[] = {"X", "R", "X", "X", "R", "X"};
+    for (const char* orden : ordenes)
+        for (auto& p : programas) EXPECT_EQ(p->orden(orden), "1");
+    programas.clear();
+    for (const char* nombre : {"a", "b"}) {
+        SCOPED_TRACE(nombre);
+        const std::string suyo = leeArchivo(dir.ruta() + nombre + "/registro.txt");
+        EXPECT_EQ(cuenta(suyo, "FiscalVE_LecturaX\n"), 4u) << suyo;
+        EXPECT_EQ(cuenta(suyo, "FiscalVE_ReloadINIFile\n"), 2u) << suyo;
+    }
+    // No program reached the stand-in without its own INI.
+    EXPECT_EQ(registro().find("FiscalVE_LecturaX"), std::string::npos) << registro();
+}
+
+// Programs that start at once, each for an INI the prefix has not seen, some
+// INI files shared: every start makes or finds its folder in the prefix.
+TEST_F(Puente, ManyProgramsStartingAtOnceForNewIniFilesAllStart) {
+    constexpr int kProgramas = 24;
+    constexpr int kIni = 6;
+    std::vector<std::unique_ptr<Programa>> programas;
+    for (int i = 0; i < kProgramas; ++i) {
+        const std::string carpeta = dir.ruta() + "ini" + std::to_string(i % kIni);
+        fs::create_directories(carpeta);
+        escribeArchivo(carpeta + "/FISCALVE32.ini", "[Sistema]\r\nPath=C:\\log_fiscalve\r\n");
+        programas.push_back(std::make_unique<Programa>(std::vector<std::string>{
+            "FISCALVE32_INI=" + carpeta + "/FISCALVE32.ini", "FISCALVE_PUENTE_DLL=" + std::string(SUPLENTE64),
+            "FISCALVE_PUENTE_ARRANQUE=600", "SUPLENTE_CALLADO=1"}));
+    }
+    std::vector<std::future<std::string>> respuestas;
+    for (auto& p : programas) respuestas.push_back(std::async(std::launch::async, [&p] { return p->orden("abrir"); }));
+    int listos = 0;
+    for (auto& r : respuestas) {
+        const std::string respuesta = r.get();
+        EXPECT_EQ(respuesta, "0\t");
+        listos += respuesta == "0\t" ? 1 : 0;
+    }
+    EXPECT_EQ(listos, kProgramas) << log();
+    for (auto& p : programas) EXPECT_EQ(p->orden("X"), "1");
 }
 
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
