@@ -78,6 +78,23 @@ std::size_t cuenta(const std::string& texto, const std::string& trozo) {
     return n;
 }
 
+// The processes of Wine's debugger that run in `prefijo`, wherever their
+// parent went.
+std::vector<pid_t> depuradores(const std::string& prefijo) {
+    std::vector<pid_t> r;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string nombre = e.path().filename().string();
+        if (nombre.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string orden;
+        std::getline(std::ifstream(e.path() / "cmdline"), orden, '\0');
+        if (orden.find("winedbg") == std::string::npos) continue;
+        std::ifstream f(e.path() / "environ");
+        for (std::string v; std::getline(f, v, '\0');)
+            if (v == "WINEPREFIX=" + prefijo) r.push_back(std::stoi(nombre));
+    }
+    return r;
+}
+
 // A point-of-sale program on the bridge (tests/bridge/bridge_program.cpp),
 // started with `entorno` added to this process's environment and driven a
 // line at a time. `argumentos` may start it otherwise (as another user, from
@@ -569,6 +586,33 @@ TEST_F(Puente, ManyProgramsStartingAtOnceForNewIniFilesAllStart) {
     }
     EXPECT_EQ(listos, kProgramas) << log();
     for (auto& p : programas) EXPECT_EQ(p->orden("X"), "1");
+}
+
+// A library that crashes ends its Windows half at once: no debugger, no
+// dialog waiting for a click on a display, whatever the call's limit.
+TEST_F(Puente, ACrashingLibraryAnswersMinusSixAtOnceAndLeavesNoDebuggerBehind) {
+    entorno.fija("FISCALVE_PUENTE_LIMITE", "600");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_LecturaX\tchoque\t-\t0\n");
+    const auto inicio = std::chrono::steady_clock::now();
+    auto llamada = std::async(std::launch::async, [&] { return api->LecturaX(); });
+    const bool lista = llamada.wait_for(60s) == std::future_status::ready;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    std::printf("respuesta al choque en %lld ms%s\n", static_cast<long long>(ms.count()),
+                std::getenv("DISPLAY") != nullptr ? ", con pantalla" : "");
+    const std::vector<pid_t> quedan = depuradores(std::getenv("WINEPREFIX"));
+    // Let a waiting call go, so that the test ends.
+    for (pid_t p : quedan) ::kill(p, SIGKILL);
+    if (!lista)
+        for (pid_t p : hijos()) ::kill(p, SIGKILL);
+    ASSERT_TRUE(lista) << "the call waited for its limit";
+    EXPECT_EQ(llamada.get(), -6);
+    EXPECT_TRUE(quedan.empty()) << quedan.size() << " winedbg";
+    // The Windows half's own filter ended it, and said so.
+    EXPECT_NE(log().find("fiscalve-puente: fallo 0xc0000005 en la librería"), std::string::npos) << log();
+    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows terminó durante la llamada"), std::string::npos) << log();
+    escribeArchivo(dir.ruta() + "tabla.txt", "");
+    EXPECT_EQ(api->LecturaX(), 1) << log();
 }
 
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {

@@ -12,7 +12,9 @@
 // its first zero byte) or S (a status slot).
 // A table line: name (or * for every function), return code, status values
 // "ack,st1,st2,st3" or "-", delay in milliseconds, then each buffer's bytes
-// in hex, separated by tabs. The last line that fits wins.
+// in hex, separated by tabs. The last line that fits wins. A return code
+// "choque" makes the call write through a null address instead, as a
+// crashing library does.
 //
 // As the printer's library chooses its printer by the FISCALVE32.ini it
 // finds (beside the program, else in the system directory), the Windows
@@ -104,6 +106,7 @@ std::vector<std::string> campos(const std::string& linea) {
 }
 
 struct Respuesta {
+    bool choque = false;
     int32_t retorno = 1;
     bool conEstado = false;
     int32_t estado[4] = {6, 0, 0, 0};
@@ -129,6 +132,7 @@ Respuesta respuestaDe(const char* funcion) {
         inicio = fin + 1;
         if (c.size() < 4 || (c[0] != "*" && c[0] != funcion)) continue;
         r = Respuesta{};
+        r.choque = c[1] == "choque";
         r.retorno = static_cast<int32_t>(std::strtol(c[1].c_str(), nullptr, 10));
         if (c[2] != "-") {
             r.conEstado = true;
@@ -173,6 +177,10 @@ class Registro {
         }
         const Respuesta r = respuestaDe(funcion_);
         if (r.demora > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.demora));
+        if (r.choque) {
+            int* volatile nulo = nullptr;
+            *nulo = 1;
+        }
         for (std::size_t i = 0; i < buffers_.size() && i < r.buffers.size(); ++i) {
             const auto& [destino, ancho] = buffers_[i];
             if (destino != nullptr) std::memcpy(destino, r.buffers[i].data(), std::min(r.buffers[i].size(), ancho));
