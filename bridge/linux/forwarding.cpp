@@ -125,37 +125,46 @@ class Puente {
         }
         const int64_t cuando = ahoraMs();
         const auto inicio = ProcesoWindows::Reloj::now();
-        const int32_t codigo = reenvia(peticion, respuesta, funcion);
+        std::optional<ProcesoWindows::Reloj::time_point> plazo;
+        const int32_t codigo = reenvia(peticion, respuesta, funcion, plazo);
         // As the emulator records: the status call is the next record's
         // status, and the version is the library's own.
         if (!ajustes_.sesion.empty() && peticion.indice != static_cast<uint16_t>(Indice::RetornoImpresoraMFD) &&
             peticion.indice != static_cast<uint16_t>(Indice::VersionDll))
-            graba(peticion, respuesta, codigo, cuando, inicio);
+            graba(peticion, respuesta, codigo, cuando, inicio, plazo);
         return codigo;
     }
 
   private:
-    int32_t reenvia(const Peticion& peticion, std::optional<Respuesta>& respuesta, const char* funcion) {
+    // Sends one call and waits for its answer until `plazo`; an empty
+    // `plazo` is set to the call's limit from the moment it is sent, so that
+    // a call that follows it (the recording's status) can share it.
+    int32_t reenvia(const Peticion& peticion, std::optional<Respuesta>& respuesta, const std::string& funcion,
+                    std::optional<ProcesoWindows::Reloj::time_point>& plazo) {
         if (!proceso_) {
             if (const std::string error = asegura(); !error.empty()) {
-                registra(std::string(funcion) + ": " + error);
+                registra(funcion + ": " + error);
                 return kSinRespuesta;
             }
         }
+        const bool compartido = plazo.has_value();
+        if (!plazo) plazo = ProcesoWindows::Reloj::now() + ajustes_.limite;
         if (!proceso_->envia(codificaPeticion(peticion))) {
-            registra(std::string(funcion) + ": la parte Windows no recibe (" + detiene() +
+            registra(funcion + ": la parte Windows no recibe (" + detiene() +
                      "); se iniciará de nuevo en la próxima llamada");
             return kSinRespuesta;
         }
         std::string cuerpo;
-        switch (proceso_->recibe(cuerpo, ProcesoWindows::Reloj::now() + ajustes_.limite)) {
+        switch (proceso_->recibe(cuerpo, *plazo)) {
             case ProcesoWindows::Lectura::Tiempo:
-                registra(std::string(funcion) + ": sin respuesta en " + segundosEnTexto(ajustes_.limite) +
-                         " s; llamada cortada, la parte Windows " + detiene() +
+                registra(funcion + ": sin respuesta " +
+                         (compartido ? "dentro del límite de " + segundosEnTexto(ajustes_.limite) + " s de la llamada"
+                                     : "en " + segundosEnTexto(ajustes_.limite) + " s") +
+                         "; llamada cortada, la parte Windows " + detiene() +
                          "; se iniciará de nuevo en la próxima llamada");
                 return kSinRespuesta;
             case ProcesoWindows::Lectura::Cerrado:
-                registra(std::string(funcion) + ": la parte Windows terminó durante la llamada (" + detiene() +
+                registra(funcion + ": la parte Windows terminó durante la llamada (" + detiene() +
                          "); se iniciará de nuevo en la próxima llamada");
                 return kSinRespuesta;
             case ProcesoWindows::Lectura::Bien:
@@ -163,10 +172,10 @@ class Puente {
         }
         respuesta = decodificaRespuesta(cuerpo, peticion.indice);
         if (!respuesta) {
-            registra(std::string(funcion) + ": respuesta mal formada de la parte Windows (" + detiene() + ")");
+            registra(funcion + ": respuesta mal formada de la parte Windows (" + detiene() + ")");
             return kSinRespuesta;
         }
-        if (ausentes_[peticion.indice]) registra(std::string(funcion) + ": la librería de Windows no la exporta");
+        if (ausentes_[peticion.indice]) registra(funcion + ": la librería de Windows no la exporta");
         return respuesta->retorno;
     }
 
@@ -333,8 +342,10 @@ class Puente {
     // The call as the emulator records the calls it serves, so that a day on
     // a real printer replays on the emulator: with the status that the
     // library would hand out right after it, asked of the library itself.
+    // The status is asked within what is left of the call's limit: a
+    // recorded call takes no longer than one that is not.
     void graba(const Peticion& peticion, const std::optional<Respuesta>& respuesta, int32_t codigo, int64_t cuando,
-               ProcesoWindows::Reloj::time_point inicio) {
+               ProcesoWindows::Reloj::time_point inicio, std::optional<ProcesoWindows::Reloj::time_point> plazo) {
         using C = emulador::ArgumentoServido::Clase;
         const FuncionTrama& f = kFunciones[peticion.indice];
         emulador::LlamadaServida l;
@@ -367,13 +378,20 @@ class Puente {
                     break;
             }
         }
-        if (respuesta) {
-            Peticion estado;
-            estado.indice = static_cast<uint16_t>(Indice::RetornoImpresoraMFD);
-            estado.argumentos.assign(4, ArgumentoTrama{true, {}, 0});
-            std::optional<Respuesta> r;
-            if (reenvia(estado, r, "FiscalVE_RetornoImpresoraMFD") == 1 && r)
-                l.estado = emulador::Estado{r->estados[0], r->estados[1], r->estados[2], r->estados[3]};
+        if (respuesta && plazo) {
+            const std::string nombre =
+                std::string("FiscalVE_RetornoImpresoraMFD (estado de ") + f.nombre + " para la grabación)";
+            if (ProcesoWindows::Reloj::now() >= *plazo) {
+                registra(nombre + ": no quedó tiempo del límite de " + segundosEnTexto(ajustes_.limite) +
+                         " s de la llamada; se graba sin estado");
+            } else {
+                Peticion estado;
+                estado.indice = static_cast<uint16_t>(Indice::RetornoImpresoraMFD);
+                estado.argumentos.assign(4, ArgumentoTrama{true, {}, 0});
+                std::optional<Respuesta> r;
+                if (reenvia(estado, r, nombre, plazo) == 1 && r)
+                    l.estado = emulador::Estado{r->estados[0], r->estados[1], r->estados[2], r->estados[3]};
+            }
         }
         // A real printer's command takes milliseconds; a recorder stopped
         // while it holds the file's lock must not add more than that.

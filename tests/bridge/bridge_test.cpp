@@ -615,6 +615,30 @@ TEST_F(Puente, ACrashingLibraryAnswersMinusSixAtOnceAndLeavesNoDebuggerBehind) {
     EXPECT_EQ(api->LecturaX(), 1) << log();
 }
 
+// The status that the recording adds is asked within the call's own limit:
+// a recorded call never takes longer than one that is not.
+TEST_F(Puente, TheStatusCallOfARecordingKeepsWithinTheCallsLimit) {
+    entorno.fija("FISCALVE_PUENTE_SESION", dir.ruta() + "dia.jsonl");
+    entorno.fija("FISCALVE_PUENTE_LIMITE", "4");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    // Each alone well within the limit, both together well past it.
+    escribeArchivo(dir.ruta() + "tabla.txt",
+                   "FiscalVE_LecturaX\t1\t-\t2500\nFiscalVE_RetornoImpresoraMFD\t1\t6,4,0,0\t2500\n");
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(api->LecturaX(), 1) << log();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    std::printf("llamada grabada en %lld ms, límite 4 s\n", static_cast<long long>(ms.count()));
+    const std::string dia = leeArchivo(dir.ruta() + "dia.jsonl");
+    EXPECT_NE(dia.find("\"funcion\":\"FiscalVE_LecturaX\""), std::string::npos) << dia;
+    EXPECT_NE(dia.find("\"estado\":null"), std::string::npos) << dia;
+    EXPECT_NE(log().find("FiscalVE_RetornoImpresoraMFD (estado de FiscalVE_LecturaX para la grabación): sin "
+                         "respuesta dentro del límite de 4 s de la llamada"),
+              std::string::npos)
+        << log();
+    escribeArchivo(dir.ruta() + "tabla.txt", "");
+    EXPECT_EQ(api->LecturaX(), 1) << log();
+}
+
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
     const std::string marca = puente::kMarcaHuella.data();
     for (const char* programa : {PROGRAMA32, PROGRAMA64}) {
