@@ -230,6 +230,7 @@ class Puente {
         // A new prefix would otherwise offer to download components that a
         // printer library never uses.
         if (std::getenv("WINEDLLOVERRIDES") == nullptr) entorno.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+        for (std::string& v : localeUtf8ParaWine()) entorno.push_back(std::move(v));
         const std::string fallo = proceso->inicia({cargador, enPrefijo, rutaParaWindows(a.dll)}, entorno, registro);
         const int error = errno;
         if (registro >= 0) ::close(registro);

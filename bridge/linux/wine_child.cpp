@@ -1,6 +1,8 @@
 #include "bridge/linux/wine_child.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -54,6 +57,17 @@ class SigpipeRetenido {
     sigset_t antes_{};
     bool yaPendiente_ = false;
 };
+
+// Whether the locale that the environment names for characters, as a program
+// started with it would take it, writes UTF-8.
+bool localeUtf8() {
+    const locale_t l = ::newlocale(LC_CTYPE_MASK, "", nullptr);
+    if (l == nullptr) return false;
+    const char* juego = ::nl_langinfo_l(CODESET, l);
+    const bool utf8 = juego != nullptr && std::strcmp(juego, "UTF-8") == 0;
+    ::freelocale(l);
+    return utf8;
+}
 
 std::string comoTermino(int estado) {
     if (WIFSIGNALED(estado)) return "detenido por la señal " + std::to_string(WTERMSIG(estado));
@@ -127,6 +141,12 @@ std::string ProcesoWindows::inicia(const std::vector<std::string>& argumentos, c
     haciaHijo_ = hacia[1];
     desdeHijo_ = desde[0];
     return {};
+}
+
+std::vector<std::string> localeUtf8ParaWine() {
+    if (localeUtf8()) return {};
+    const char* todo = std::getenv("LC_ALL");
+    return {todo != nullptr && *todo != '\0' ? "LC_ALL=C.UTF-8" : "LC_CTYPE=C.UTF-8"};
 }
 
 bool ProcesoWindows::envia(const std::string& bytes) {

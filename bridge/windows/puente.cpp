@@ -3,7 +3,8 @@
 // given and serves its calls one at a time over standard input and output
 // (bridge/framing.h). It lives as long as the pipe: the end of the input ends
 // it, and anything the DLL does to it (a crash, an endless call) is seen and
-// handled on the Linux side.
+// handled on the Linux side. It takes its arguments as UTF-16 (wmain), so
+// that the DLL's path may hold any character its file system does.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -149,7 +150,7 @@ void* busca(HMODULE dll, const puente::FuncionTrama& f) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     // The framing keeps the process's own standard input and output; the
     // DLL, and anything in this process, gets standard error in place of
     // the output and an empty input, so that no stray byte reaches the pipe.
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     puente::Saludo saludo;
     saludo.bits = sizeof(void*) * 8;
     std::vector<void*> funciones(puente::kCuantasFunciones, nullptr);
-    HMODULE dll = argc > 1 ? LoadLibraryA(argv[1]) : nullptr;
+    HMODULE dll = argc > 1 ? LoadLibraryW(argv[1]) : nullptr;
     if (dll == nullptr) {
         saludo.errorCarga = argc > 1 ? GetLastError() : ERROR_INVALID_PARAMETER;
         if (saludo.errorCarga == 0) saludo.errorCarga = ERROR_MOD_NOT_FOUND;

@@ -639,6 +639,27 @@ TEST_F(Puente, TheStatusCallOfARecordingKeepsWithinTheCallsLimit) {
     EXPECT_EQ(api->LecturaX(), 1) << log();
 }
 
+TEST_F(Puente, ADllWhosePathWindows1252CannotSpellLoadsWhateverTheLocale) {
+    const std::string carpeta = dir.ruta() +
+                                "\xC3\xB1"
+                                "and\xC3\xBA \xE6\x97\xA5\xE6\x9C\xAC";
+    fs::create_directories(carpeta);
+    fs::copy_file(SUPLENTE64, carpeta + "/plain.dll");
+    // A program started by a service often runs in the C locale.
+    const std::vector<std::pair<const char*, const char*>> locales = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}};
+    for (const auto& [variable, valor] : locales) {
+        SCOPED_TRACE(std::string(variable) + "=" + valor);
+        Entorno e;
+        e.quita("LC_ALL");
+        e.quita("LC_CTYPE");
+        e.fija(variable, valor);
+        const CargaLibreria r = cargarLibreria(carpeta + "/plain.dll");
+        ASSERT_TRUE(r.api) << r.error;
+        char version[10] = "         ";
+        EXPECT_EQ(r.api->VersionDll(version), 1);
+    }
+}
+
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
     const std::string marca = puente::kMarcaHuella.data();
     for (const char* programa : {PROGRAMA32, PROGRAMA64}) {
