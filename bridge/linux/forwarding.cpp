@@ -69,8 +69,14 @@ std::string carpetaDeIni(const std::string& ini) {
     return t;
 }
 
-// Why a file of ours in the prefix could not be made.
+// Why a file of ours in the prefix could not be made, in words a user can
+// act on.
 std::string falloEnPrefijo(const std::string& prefijo, const std::string& ruta, int error) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return "No se puede escribir en el prefijo de Wine " + prefijo + ": " +
+               (error == EROFS ? "está en un sistema de archivos de solo lectura" : "permiso denegado") + " (" + ruta +
+               "). Use un prefijo suyo en el que pueda escribir, en WINEPREFIX o en la clave Prefijo de la "
+               "sección Puente.";
     return "No se pudo preparar el prefijo de Wine " + prefijo + " (" + ruta + "): " + std::strerror(error) + ".";
 }
 
@@ -94,7 +100,10 @@ class Puente {
         dllFijada_ = dll;
         detiene();
         std::string error = asegura();
-        if (!error.empty()) return error;
+        if (!error.empty()) {
+            registra(error);
+            return error;
+        }
         for (std::size_t i = 0; i < kCuantasFunciones; ++i)
             if (ausentes_[i]) {
                 ausente = kFunciones[i].nombre;
@@ -184,6 +193,16 @@ class Puente {
     std::string asegura() {
         ajustes_ = leeAjustes(dllFijada_);
         const Ajustes& a = ajustes_;
+        // Wine refuses both, but only after it has made files where the
+        // prefix would be.
+        if (a.prefijo.empty() || a.prefijo[0] != '/')
+            return "El prefijo de Wine " + a.prefijo +
+                   " no es una ruta absoluta, y Wine solo acepta rutas absolutas: nómbrelo desde la raíz (/) en "
+                   "WINEPREFIX o en la clave Prefijo de la sección Puente.";
+        if (const std::optional<uid_t> dueno = duenoAjeno(a.prefijo))
+            return "El prefijo de Wine " + a.prefijo + " es de otro usuario (" + std::to_string(*dueno) +
+                   "), y Wine solo usa un prefijo propio: use uno suyo en WINEPREFIX o en la clave Prefijo de la "
+                   "sección Puente.";
         if (a.dll.empty())
             return "No se indicó la librería de Windows de la impresora: nómbrela en la variable "
                    "FISCALVE_PUENTE_DLL o en la clave Dll de la sección Puente de FISCALVE32.ini.";

@@ -52,4 +52,10 @@ int enlaza(const std::string& destino, const std::string& enlace, bool reemplaza
     return 0;
 }
 
+std::optional<uid_t> duenoAjeno(const std::string& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return std::nullopt;
+    return st.st_uid;
+}
+
 }  // namespace puente

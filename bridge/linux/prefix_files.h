@@ -4,6 +4,9 @@
 // or not at all. Every call to the system for them is here.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 namespace puente {
@@ -18,5 +21,9 @@ int creaCarpetas(const std::string& ruta, std::string& donde);
 // else kept and answered EEXIST, as is anything there that is not a link.
 // 0, else the system's error number.
 int enlaza(const std::string& destino, const std::string& enlace, bool reemplaza);
+
+// The owner of `ruta` when it exists and belongs to another user than this
+// process's.
+std::optional<uid_t> duenoAjeno(const std::string& ruta);
 
 }  // namespace puente

@@ -660,6 +660,89 @@ TEST_F(Puente, ADllWhosePathWindows1252CannotSpellLoadsWhateverTheLocale) {
     }
 }
 
+TEST_F(Puente, APrefixThatWineCannotUseIsRefusedBeforeAnythingIsMadeInIt) {
+    // Wine takes no relative prefix: nothing may be made under the working
+    // directory before it says so.
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir.ruta());
+    std::string error;
+    {
+        Entorno e;
+        e.fija("WINEPREFIX", "relativo/w");
+        error = cargarLibreria(SUPLENTE64).error;
+    }
+    fs::current_path(antes);
+    EXPECT_EQ(error,
+              "El prefijo de Wine relativo/w no es una ruta absoluta, y Wine solo acepta rutas absolutas: "
+              "nómbrelo desde la raíz (/) en WINEPREFIX o en la clave Prefijo de la sección Puente.");
+    EXPECT_FALSE(fs::exists(dir.ruta() + "relativo"));
+
+    // Another user's prefix: Wine refuses it too. The root user makes one;
+    // anyone else has the root directory, which is root's.
+    std::string ajeno = "/";
+    if (::geteuid() == 0) {
+        ajeno = dir.ruta() + "ajeno";
+        fs::create_directories(ajeno);
+        ASSERT_EQ(::chown(ajeno.c_str(), 65534, 65534), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(ajeno.c_str(), &st), 0);
+    {
+        Entorno e;
+        e.fija("WINEPREFIX", ajeno);
+        error = cargarLibreria(SUPLENTE64).error;
+    }
+    EXPECT_EQ(error, "El prefijo de Wine " + ajeno + " es de otro usuario (" + std::to_string(st.st_uid) +
+                         "), y Wine solo usa un prefijo propio: use uno suyo en WINEPREFIX o en la clave "
+                         "Prefijo de la sección Puente.");
+}
+
+// A prefix of the user's own where the bridge may not write. The root user
+// is let write anywhere, so the program runs as another user, for whom the
+// prefix is its own and its drive C: is root's and closed; from copies in
+// the test's directory, as the build tree may be closed to that user.
+TEST_F(Puente, APrefixWhereTheBridgeMayNotWriteIsAPermissionProblem) {
+    const std::string prefijo = dir.ruta() + "prefijo";
+    fs::create_directories(prefijo + "/drive_c");
+    std::string dll = SUPLENTE64;
+    std::vector<std::string> variables = {"WINEPREFIX=" + prefijo, "HOME=" + prefijo, "XDG_DATA_HOME=" + prefijo,
+                                          "FISCALVE_PUENTE_REGISTRO=" + prefijo + "/puente.log"};
+    std::vector<std::string> argumentos = {PROGRAMA_PUENTE};
+    if (::geteuid() == 0) {
+        const std::string bin = dir.ruta() + "bin/";
+        fs::create_directories(bin + "fiscalve-puente");
+        fs::copy_file(PROGRAMA_PUENTE, bin + "puente_programa");
+        fs::copy_file(fs::path(PROGRAMA64).parent_path().parent_path() / "libfiscalve-puente.so.1",
+                      bin + "libfiscalve-puente.so.1");
+        fs::copy_file(PROGRAMA64, bin + "fiscalve-puente/fiscalve-puente64.exe");
+        dll = bin + "FiscalVE32.dll";
+        fs::copy_file(SUPLENTE64, dll);
+        variables.push_back("LD_LIBRARY_PATH=" + bin);
+        ASSERT_EQ(::chmod(dir.ruta().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(prefijo.c_str(), 65534, 65534), 0);
+        argumentos = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", bin + "puente_programa"};
+        ASSERT_TRUE(fs::exists(argumentos[0]));
+    } else {
+        ASSERT_EQ(::chmod((prefijo + "/drive_c").c_str(), 0555), 0);
+    }
+    variables.push_back("FISCALVE_PUENTE_DLL=" + dll);
+    Programa p(variables, argumentos);
+    const std::string r = p.orden("abrir");
+    EXPECT_EQ(r.substr(0, r.find(" (")),
+              "1\tNo se puede escribir en el prefijo de Wine " + prefijo + ": permiso denegado");
+    EXPECT_NE(r.find(prefijo + "/drive_c"), std::string::npos) << r;
+}
+
+TEST_F(Puente, AStartThatTakesTooLongIsToldInTheLog) {
+    entorno.fija("FISCALVE_PUENTE_ARRANQUE", "0.001");
+    const CargaLibreria r = cargarLibreria(SUPLENTE64);
+    ASSERT_FALSE(r.api);
+    const std::string comienzo = "La parte Windows del puente no respondió en 0.001 s al iniciar";
+    EXPECT_EQ(r.error.substr(0, comienzo.size()), comienzo) << r.error;
+    EXPECT_NE(r.error.find("vea " + dir.ruta() + "puente.log"), std::string::npos) << r.error;
+    EXPECT_NE(log().find(r.error), std::string::npos) << log();
+}
+
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {
     const std::string marca = puente::kMarcaHuella.data();
     for (const char* programa : {PROGRAMA32, PROGRAMA64}) {
