@@ -75,7 +75,8 @@ enum class Indice : uint16_t {
 inline constexpr uint32_t kMagia = 0x50455646;  // "FVEP"
 inline constexpr uint32_t kVersionTrama = 1;
 // No message of this framing comes near it: garbage on the pipe is refused
-// before anything is allocated for it.
+// before anything is allocated for it. Both halves read a message's length
+// with largoDeMensaje, so that they hold the same bound.
 inline constexpr uint32_t kMaxMensaje = 16u << 20;
 // A text's own bound, below the message's.
 inline constexpr uint32_t kMaxTexto = 1u << 20;
@@ -116,6 +117,47 @@ constexpr std::array<char, 40> marcaHuella() {
     return m;
 }
 inline constexpr std::array<char, 40> kMarcaHuella = marcaHuella();
+
+// The longest call and answer of a function whose texts keep their bound:
+// within the message's bound, so that a text's bound is the only one a
+// caller can pass.
+constexpr std::size_t largoMaximo(const FuncionTrama& f) {
+    std::size_t peticion = 2;
+    std::size_t respuesta = 2 + 4 + 16;
+    for (std::size_t i = 0; i < f.cuantos; ++i) {
+        const auto buffer = static_cast<std::size_t>(f.parametros[i].ancho) + 1;
+        switch (f.parametros[i].clase) {
+            case Clase::Texto:
+                peticion += 1 + 4 + kMaxTexto;
+                break;
+            case Clase::Entero:
+                peticion += 4;
+                break;
+            case Clase::Buffer:
+                peticion += 1 + buffer;
+                respuesta += buffer;
+                break;
+            case Clase::Estado:
+                peticion += 1 + 4;
+                break;
+        }
+    }
+    return peticion > respuesta ? peticion : respuesta;
+}
+constexpr bool todoCabe() {
+    for (const FuncionTrama& f : kFunciones)
+        if (largoMaximo(f) > kMaxMensaje) return false;
+    return true;
+}
+static_assert(todoCabe());
+
+// A message's length from its first four bytes; none past the bound, and
+// nothing should be allocated or read for it.
+inline std::optional<uint32_t> largoDeMensaje(const unsigned char (&largo)[4]) {
+    const uint32_t n = largo[0] | (largo[1] << 8) | (largo[2] << 16) | (static_cast<uint32_t>(largo[3]) << 24);
+    if (n > kMaxMensaje) return std::nullopt;
+    return n;
+}
 
 // Appends to a message under construction.
 class Escritor {
@@ -241,6 +283,24 @@ struct Respuesta {
 
 inline bool tomaEstados(const FuncionTrama& f) {
     return f.cuantos > 0 && f.parametros[0].clase == Clase::Estado;
+}
+
+// A text of a call that the framing cannot carry: the Windows half takes a
+// message that holds one for garbage and ends, so the Linux half refuses the
+// call before anything is sent.
+struct TextoExcesivo {
+    std::size_t parametro = 0;  // its place in the list, from 1
+    std::size_t bytes = 0;
+};
+
+inline std::optional<TextoExcesivo> textoExcesivo(const Peticion& p) {
+    if (p.indice >= kCuantasFunciones) return std::nullopt;
+    const FuncionTrama& f = kFunciones[p.indice];
+    for (std::size_t i = 0; i < f.cuantos && i < p.argumentos.size(); ++i)
+        if (f.parametros[i].clase == Clase::Texto && p.argumentos[i].presente &&
+            p.argumentos[i].bytes.size() > kMaxTexto)
+            return TextoExcesivo{i + 1, p.argumentos[i].bytes.size()};
+    return std::nullopt;
 }
 
 inline std::string codificaPeticion(const Peticion& p) {

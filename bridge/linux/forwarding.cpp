@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "bridge/framing.h"
+#include "bridge/linux/prefix_files.h"
 #include "bridge/linux/settings.h"
 #include "bridge/linux/windows_image.h"
 #include "bridge/linux/wine_child.h"
@@ -34,6 +36,9 @@ namespace {
 // Return code -6: the printer hung or disconnected. The caller's program
 // already words it, and it is what a dead line to the printer looks like.
 constexpr int32_t kSinRespuesta = -6;
+// Return code -2: a parameter not valid, as the library answers one it finds
+// malformed before the printer sees it; here a text too long to cross.
+constexpr int32_t kParametroInvalido = -2;
 // How long a recorded call waits for the session file's lock.
 constexpr auto kEsperaSesion = std::chrono::milliseconds(50);
 
@@ -48,6 +53,31 @@ std::string segundosEnTexto(std::chrono::milliseconds ms) {
     char t[32];
     std::snprintf(t, sizeof t, "%g", static_cast<double>(ms.count()) / 1000.0);
     return t;
+}
+
+// The name of an INI file's folder in the prefix: a print of its path (FNV-1a,
+// 64 bits), short, so that the program's Windows path stays far from the
+// limit that old libraries keep for it.
+std::string carpetaDeIni(const std::string& ini) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : ini) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char t[17];
+    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
+    return t;
+}
+
+// Why a file of ours in the prefix could not be made, in words a user can
+// act on.
+std::string falloEnPrefijo(const std::string& prefijo, const std::string& ruta, int error) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return "No se puede escribir en el prefijo de Wine " + prefijo + ": " +
+               (error == EROFS ? "está en un sistema de archivos de solo lectura" : "permiso denegado") + " (" + ruta +
+               "). Use un prefijo suyo en el que pueda escribir, en WINEPREFIX o en la clave Prefijo de la "
+               "sección Puente.";
+    return "No se pudo preparar el prefijo de Wine " + prefijo + " (" + ruta + "): " + std::strerror(error) + ".";
 }
 
 // A Linux path as the Windows half reaches it: drive Z: is the root.
@@ -70,7 +100,10 @@ class Puente {
         dllFijada_ = dll;
         detiene();
         std::string error = asegura();
-        if (!error.empty()) return error;
+        if (!error.empty()) {
+            registra(error);
+            return error;
+        }
         for (std::size_t i = 0; i < kCuantasFunciones; ++i)
             if (ausentes_[i]) {
                 ausente = kFunciones[i].nombre;
@@ -89,39 +122,58 @@ class Puente {
     int32_t llama(const Peticion& peticion, std::optional<Respuesta>& respuesta) {
         std::lock_guard candado(mutex_);
         const char* funcion = kFunciones[peticion.indice].nombre;
+        // The Windows half ends on a message past the framing's bounds, and
+        // a write into its closed pipe could only fail: the call is refused
+        // here, and the half keeps running.
+        if (const std::optional<TextoExcesivo> exceso = textoExcesivo(peticion)) {
+            registra(std::string(funcion) + ": el texto del parámetro " + std::to_string(exceso->parametro) +
+                     " tiene " + std::to_string(exceso->bytes) + " bytes, más de los " + std::to_string(kMaxTexto) +
+                     " que el puente lleva a la librería de Windows; llamada rechazada sin enviarla (" +
+                     std::to_string(kParametroInvalido) + ")");
+            return kParametroInvalido;
+        }
         const int64_t cuando = ahoraMs();
         const auto inicio = ProcesoWindows::Reloj::now();
-        const int32_t codigo = reenvia(peticion, respuesta, funcion);
+        std::optional<ProcesoWindows::Reloj::time_point> plazo;
+        const int32_t codigo = reenvia(peticion, respuesta, funcion, plazo);
         // As the emulator records: the status call is the next record's
         // status, and the version is the library's own.
         if (!ajustes_.sesion.empty() && peticion.indice != static_cast<uint16_t>(Indice::RetornoImpresoraMFD) &&
             peticion.indice != static_cast<uint16_t>(Indice::VersionDll))
-            graba(peticion, respuesta, codigo, cuando, inicio);
+            graba(peticion, respuesta, codigo, cuando, inicio, plazo);
         return codigo;
     }
 
   private:
-    int32_t reenvia(const Peticion& peticion, std::optional<Respuesta>& respuesta, const char* funcion) {
+    // Sends one call and waits for its answer until `plazo`; an empty
+    // `plazo` is set to the call's limit from the moment it is sent, so that
+    // a call that follows it (the recording's status) can share it.
+    int32_t reenvia(const Peticion& peticion, std::optional<Respuesta>& respuesta, const std::string& funcion,
+                    std::optional<ProcesoWindows::Reloj::time_point>& plazo) {
         if (!proceso_) {
             if (const std::string error = asegura(); !error.empty()) {
-                registra(std::string(funcion) + ": " + error);
+                registra(funcion + ": " + error);
                 return kSinRespuesta;
             }
         }
+        const bool compartido = plazo.has_value();
+        if (!plazo) plazo = ProcesoWindows::Reloj::now() + ajustes_.limite;
         if (!proceso_->envia(codificaPeticion(peticion))) {
-            registra(std::string(funcion) + ": la parte Windows no recibe (" + detiene() +
+            registra(funcion + ": la parte Windows no recibe (" + detiene() +
                      "); se iniciará de nuevo en la próxima llamada");
             return kSinRespuesta;
         }
         std::string cuerpo;
-        switch (proceso_->recibe(cuerpo, ProcesoWindows::Reloj::now() + ajustes_.limite)) {
+        switch (proceso_->recibe(cuerpo, *plazo)) {
             case ProcesoWindows::Lectura::Tiempo:
-                registra(std::string(funcion) + ": sin respuesta en " + segundosEnTexto(ajustes_.limite) +
-                         " s; llamada cortada, la parte Windows " + detiene() +
+                registra(funcion + ": sin respuesta " +
+                         (compartido ? "dentro del límite de " + segundosEnTexto(ajustes_.limite) + " s de la llamada"
+                                     : "en " + segundosEnTexto(ajustes_.limite) + " s") +
+                         "; llamada cortada, la parte Windows " + detiene() +
                          "; se iniciará de nuevo en la próxima llamada");
                 return kSinRespuesta;
             case ProcesoWindows::Lectura::Cerrado:
-                registra(std::string(funcion) + ": la parte Windows terminó durante la llamada (" + detiene() +
+                registra(funcion + ": la parte Windows terminó durante la llamada (" + detiene() +
                          "); se iniciará de nuevo en la próxima llamada");
                 return kSinRespuesta;
             case ProcesoWindows::Lectura::Bien:
@@ -129,10 +181,10 @@ class Puente {
         }
         respuesta = decodificaRespuesta(cuerpo, peticion.indice);
         if (!respuesta) {
-            registra(std::string(funcion) + ": respuesta mal formada de la parte Windows (" + detiene() + ")");
+            registra(funcion + ": respuesta mal formada de la parte Windows (" + detiene() + ")");
             return kSinRespuesta;
         }
-        if (ausentes_[peticion.indice]) registra(std::string(funcion) + ": la librería de Windows no la exporta");
+        if (ausentes_[peticion.indice]) registra(funcion + ": la librería de Windows no la exporta");
         return respuesta->retorno;
     }
 
@@ -141,6 +193,16 @@ class Puente {
     std::string asegura() {
         ajustes_ = leeAjustes(dllFijada_);
         const Ajustes& a = ajustes_;
+        // Wine refuses both, but only after it has made files where the
+        // prefix would be.
+        if (a.prefijo.empty() || a.prefijo[0] != '/')
+            return "El prefijo de Wine " + a.prefijo +
+                   " no es una ruta absoluta, y Wine solo acepta rutas absolutas: nómbrelo desde la raíz (/) en "
+                   "WINEPREFIX o en la clave Prefijo de la sección Puente.";
+        if (const std::optional<uid_t> dueno = duenoAjeno(a.prefijo))
+            return "El prefijo de Wine " + a.prefijo + " es de otro usuario (" + std::to_string(*dueno) +
+                   "), y Wine solo usa un prefijo propio: use uno suyo en WINEPREFIX o en la clave Prefijo de la "
+                   "sección Puente.";
         if (a.dll.empty())
             return "No se indicó la librería de Windows de la impresora: nómbrela en la variable "
                    "FISCALVE_PUENTE_DLL o en la clave Dll de la sección Puente de FISCALVE32.ini.";
@@ -177,7 +239,8 @@ class Puente {
         const std::string programa = a.programas + "/fiscalve-puente" + std::to_string(bits) + ".exe";
         if (::access(programa.c_str(), R_OK) != 0)
             return "No se encontró " + programa + ", la parte Windows del puente de " + std::to_string(bits) + " bits.";
-        if (std::string error = enlazaIni(bits); !error.empty()) return error;
+        std::string enPrefijo;
+        if (std::string error = preparaCarpeta(programa, enPrefijo); !error.empty()) return error;
 
         const int registro = abreRegistro();
         auto proceso = std::make_unique<ProcesoWindows>();
@@ -186,7 +249,8 @@ class Puente {
         // A new prefix would otherwise offer to download components that a
         // printer library never uses.
         if (std::getenv("WINEDLLOVERRIDES") == nullptr) entorno.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=");
-        const std::string fallo = proceso->inicia({cargador, programa, rutaParaWindows(a.dll)}, entorno, registro);
+        for (std::string& v : localeUtf8ParaWine()) entorno.push_back(std::move(v));
+        const std::string fallo = proceso->inicia({cargador, enPrefijo, rutaParaWindows(a.dll)}, entorno, registro);
         const int error = errno;
         if (registro >= 0) ::close(registro);
         if (!fallo.empty()) {
@@ -236,39 +300,42 @@ class Puente {
         return como;
     }
 
-    // The DLL looks for FISCALVE32.ini beside the program, then in the
-    // prefix's system directory: that one is made a link to the Linux file,
-    // so that both sides read and write one configuration. A file of the
-    // user's own there is never replaced.
-    std::string enlazaIni(int bits) {
+    // The DLL looks for FISCALVE32.ini beside the program before the
+    // prefix's system directory. Each Linux INI file gets a folder of its own
+    // in the prefix, named by a print of its path, with a link to the
+    // Windows half and one to the file: the half started from there finds
+    // that file, so that both sides read and write one configuration, and two
+    // programs with INI files of their own in one prefix never share a name
+    // there. A file of the user's own in place of the link is never
+    // replaced. `enPrefijo` receives the program's link, to start it by.
+    std::string preparaCarpeta(const std::string& programa, std::string& enPrefijo) {
         const Ajustes& a = ajustes_;
-        const fs::path sistema = fs::path(a.prefijo) / "drive_c" / "windows" / (bits == 32 ? "syswow64" : "system32");
         std::error_code ec;
-        fs::create_directories(sistema, ec);
-        if (ec)
-            return "No se pudo preparar el prefijo de Wine " + a.prefijo + " (" + sistema.string() +
-                   "): " + ec.message() + ".";
-        fs::path destino = sistema / "FISCALVE32.ini";
+        fs::path ini = fs::absolute(a.ini, ec).lexically_normal();
+        if (ec) ini = a.ini;
+        const std::string carpeta = a.prefijo + "/drive_c/fiscalve-puente/" + carpetaDeIni(ini.string());
+        std::string donde;
+        if (const int error = creaCarpetas(carpeta, donde); error != 0) return falloEnPrefijo(a.prefijo, donde, error);
         // Windows finds the file whatever the case of its name.
-        for (const fs::directory_entry& e : fs::directory_iterator(sistema, ec)) {
+        std::string enlaceIni = carpeta + "/FISCALVE32.ini";
+        for (const fs::directory_entry& e : fs::directory_iterator(carpeta, ec)) {
             std::string nombre = e.path().filename().string();
             std::transform(nombre.begin(), nombre.end(), nombre.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            if (nombre == "FISCALVE32.INI") destino = e.path();
+            if (nombre == "FISCALVE32.INI") enlaceIni = e.path().string();
         }
-        const fs::path ini = fs::absolute(a.ini, ec);
-        const fs::file_status estado = fs::symlink_status(destino, ec);
-        if (fs::is_symlink(estado)) {
-            if (fs::read_symlink(destino, ec) == ini) return {};
-            fs::remove(destino, ec);
-        } else if (fs::exists(estado)) {
-            if (fs::equivalent(destino, ini, ec)) return {};
-            return "En el prefijo de Wine ya hay otro archivo " + destino.string() +
+        const int error = enlaza(ini.string(), enlaceIni, false);
+        if (error == EEXIST && !fs::equivalent(enlaceIni, ini, ec))
+            return "En el prefijo de Wine ya hay otro archivo " + enlaceIni +
                    ", que la librería de Windows leería en lugar de " + ini.string() +
                    ". Muévalo o bórrelo para que ambos lados usen el mismo FISCALVE32.ini.";
-        }
-        fs::create_symlink(ini, destino, ec);
-        if (ec) return "No se pudo enlazar " + destino.string() + " con " + ini.string() + ": " + ec.message() + ".";
+        if (error != 0 && error != EEXIST) return falloEnPrefijo(a.prefijo, enlaceIni, error);
+        fs::path destino = fs::absolute(programa, ec).lexically_normal();
+        if (ec) destino = programa;
+        enPrefijo = carpeta + "/" + destino.filename().string();
+        // Another build or installation of the bridge takes the link over.
+        if (const int e = enlaza(destino.string(), enPrefijo, true); e != 0)
+            return falloEnPrefijo(a.prefijo, enPrefijo, e);
         return {};
     }
 
@@ -295,8 +362,10 @@ class Puente {
     // The call as the emulator records the calls it serves, so that a day on
     // a real printer replays on the emulator: with the status that the
     // library would hand out right after it, asked of the library itself.
+    // The status is asked within what is left of the call's limit: a
+    // recorded call takes no longer than one that is not.
     void graba(const Peticion& peticion, const std::optional<Respuesta>& respuesta, int32_t codigo, int64_t cuando,
-               ProcesoWindows::Reloj::time_point inicio) {
+               ProcesoWindows::Reloj::time_point inicio, std::optional<ProcesoWindows::Reloj::time_point> plazo) {
         using C = emulador::ArgumentoServido::Clase;
         const FuncionTrama& f = kFunciones[peticion.indice];
         emulador::LlamadaServida l;
@@ -329,13 +398,20 @@ class Puente {
                     break;
             }
         }
-        if (respuesta) {
-            Peticion estado;
-            estado.indice = static_cast<uint16_t>(Indice::RetornoImpresoraMFD);
-            estado.argumentos.assign(4, ArgumentoTrama{true, {}, 0});
-            std::optional<Respuesta> r;
-            if (reenvia(estado, r, "FiscalVE_RetornoImpresoraMFD") == 1 && r)
-                l.estado = emulador::Estado{r->estados[0], r->estados[1], r->estados[2], r->estados[3]};
+        if (respuesta && plazo) {
+            const std::string nombre =
+                std::string("FiscalVE_RetornoImpresoraMFD (estado de ") + f.nombre + " para la grabación)";
+            if (ProcesoWindows::Reloj::now() >= *plazo) {
+                registra(nombre + ": no quedó tiempo del límite de " + segundosEnTexto(ajustes_.limite) +
+                         " s de la llamada; se graba sin estado");
+            } else {
+                Peticion estado;
+                estado.indice = static_cast<uint16_t>(Indice::RetornoImpresoraMFD);
+                estado.argumentos.assign(4, ArgumentoTrama{true, {}, 0});
+                std::optional<Respuesta> r;
+                if (reenvia(estado, r, nombre, plazo) == 1 && r)
+                    l.estado = emulador::Estado{r->estados[0], r->estados[1], r->estados[2], r->estados[3]};
+            }
         }
         // A real printer's command takes milliseconds; a recorder stopped
         // while it holds the file's lock must not add more than that.

@@ -1,6 +1,8 @@
 #include "bridge/linux/wine_child.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,9 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
+
+#include "bridge/framing.h"
 
 extern char** environ;
 
@@ -18,30 +23,50 @@ namespace puente {
 namespace {
 
 // A write to a pipe whose reader is gone raises SIGPIPE, which by default
-// kills the caller. It is held back on this thread for the write, and a
-// SIGPIPE that the write raised is taken off before it is let through.
-ssize_t escribeSinSigpipe(int fd, const char* datos, std::size_t n) {
-    sigset_t pipe{};
-    sigset_t antes{};
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &antes);
-    sigset_t pendientes{};
-    sigpending(&pendientes);
-    const bool yaPendiente = sigismember(&pendientes, SIGPIPE) == 1;
-    ssize_t r;
-    do {
-        r = ::write(fd, datos, n);
-    } while (r < 0 && errno == EINTR);
-    const int error = errno;
-    if (r < 0 && error == EPIPE && !yaPendiente) {
-        const timespec cero{0, 0};
-        while (sigtimedwait(&pipe, nullptr, &cero) < 0 && errno == EINTR) {
-        }
+// kills the caller; a write cut short by the reader's end raises it too,
+// though it answers the bytes it wrote. So the signal is held back on this
+// thread for as long as a message is being written, and one that the writes
+// raised is taken off before it is let through.
+class SigpipeRetenido {
+  public:
+    SigpipeRetenido() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &antes_);
+        sigset_t pendientes{};
+        sigpending(&pendientes);
+        yaPendiente_ = sigismember(&pendientes, SIGPIPE) == 1;
     }
-    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
-    errno = error;
-    return r;
+    ~SigpipeRetenido() {
+        const int error = errno;
+        sigset_t pendientes{};
+        sigpending(&pendientes);
+        if (!yaPendiente_ && sigismember(&pendientes, SIGPIPE) == 1) {
+            const timespec cero{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &cero) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+        errno = error;
+    }
+    SigpipeRetenido(const SigpipeRetenido&) = delete;
+    SigpipeRetenido& operator=(const SigpipeRetenido&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t antes_{};
+    bool yaPendiente_ = false;
+};
+
+// Whether the locale that the environment names for characters, as a program
+// started with it would take it, writes UTF-8.
+bool localeUtf8() {
+    const locale_t l = ::newlocale(LC_CTYPE_MASK, "", nullptr);
+    if (l == nullptr) return false;
+    const char* juego = ::nl_langinfo_l(CODESET, l);
+    const bool utf8 = juego != nullptr && std::strcmp(juego, "UTF-8") == 0;
+    ::freelocale(l);
+    return utf8;
 }
 
 std::string comoTermino(int estado) {
@@ -118,10 +143,18 @@ std::string ProcesoWindows::inicia(const std::vector<std::string>& argumentos, c
     return {};
 }
 
+std::vector<std::string> localeUtf8ParaWine() {
+    if (localeUtf8()) return {};
+    const char* todo = std::getenv("LC_ALL");
+    return {todo != nullptr && *todo != '\0' ? "LC_ALL=C.UTF-8" : "LC_CTYPE=C.UTF-8"};
+}
+
 bool ProcesoWindows::envia(const std::string& bytes) {
+    const SigpipeRetenido retenido;
     std::size_t hecho = 0;
     while (hecho < bytes.size()) {
-        const ssize_t n = escribeSinSigpipe(haciaHijo_, bytes.data() + hecho, bytes.size() - hecho);
+        const ssize_t n = ::write(haciaHijo_, bytes.data() + hecho, bytes.size() - hecho);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         hecho += static_cast<std::size_t>(n);
     }
@@ -150,10 +183,10 @@ ProcesoWindows::Lectura ProcesoWindows::recibe(std::string& cuerpo, Reloj::time_
     if (desdeHijo_ < 0) return Lectura::Cerrado;
     unsigned char largo[4];
     if (const Lectura l = leeExacto(reinterpret_cast<char*>(largo), 4, limite); l != Lectura::Bien) return l;
-    const uint32_t n = largo[0] | (largo[1] << 8) | (largo[2] << 16) | (static_cast<uint32_t>(largo[3]) << 24);
-    if (n > (16u << 20)) return Lectura::Cerrado;
-    cuerpo.resize(n);
-    return n == 0 ? Lectura::Bien : leeExacto(cuerpo.data(), n, limite);
+    const std::optional<uint32_t> n = largoDeMensaje(largo);
+    if (!n) return Lectura::Cerrado;
+    cuerpo.resize(*n);
+    return *n == 0 ? Lectura::Bien : leeExacto(cuerpo.data(), *n, limite);
 }
 
 void ProcesoWindows::cierraTuberias() {

@@ -12,6 +12,14 @@
 
 namespace puente {
 
+// What the Windows half's environment needs for Wine to read and write file
+// names as UTF-8, as Linux names are here, when the caller's locale has
+// another character set (the C locale of a program started by a service):
+// Wine turns a Windows name into a Linux one by that set, and a path that
+// Windows-1252 cannot spell would not be found. Empty when nothing is
+// needed.
+std::vector<std::string> localeUtf8ParaWine();
+
 class ProcesoWindows {
   public:
     using Reloj = std::chrono::steady_clock;

@@ -3,13 +3,15 @@
 // given and serves its calls one at a time over standard input and output
 // (bridge/framing.h). It lives as long as the pipe: the end of the input ends
 // it, and anything the DLL does to it (a crash, an endless call) is seen and
-// handled on the Linux side.
+// handled on the Linux side. It takes its arguments as UTF-16 (wmain), so
+// that the DLL's path may hold any character its file system does.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,35 @@ bool escribeTodo(HANDLE h, const std::string& bytes) {
 bool leeMensaje(HANDLE h, std::string& cuerpo) {
     unsigned char largo[4];
     if (!leeTodo(h, reinterpret_cast<char*>(largo), 4)) return false;
-    const uint32_t n = largo[0] | (largo[1] << 8) | (largo[2] << 16) | (static_cast<uint32_t>(largo[3]) << 24);
-    if (n > puente::kMaxMensaje) return false;
-    cuerpo.resize(n);
-    return n == 0 || leeTodo(h, cuerpo.data(), n);
+    const std::optional<uint32_t> n = puente::largoDeMensaje(largo);
+    if (!n) return false;
+    cuerpo.resize(*n);
+    return *n == 0 || leeTodo(h, cuerpo.data(), static_cast<DWORD>(*n));
+}
+
+// The exit status of a process that a fault in the DLL ended.
+constexpr UINT kSalidaPorFallo = 6;
+
+// A fault that nothing handles would have Wine start its debugger, which on
+// a display waits in a dialog for a click while the caller waits for its
+// limit (the error mode does not stop it under Wine). This process ends at
+// once instead, with a line in the bridge's log; the Linux half sees the
+// pipe close and answers -6. Nothing here takes the heap or a lock: the
+// fault may have left either broken.
+LONG WINAPI terminaPorFallo(EXCEPTION_POINTERS* fallo) {
+    char linea[] = "fiscalve-puente: fallo 0x00000000 en la librería, en 0x0000000000000000\n";
+    auto hex = [](char* destino, uint64_t v, int digitos) {
+        for (int i = digitos - 1; i >= 0; --i, v >>= 4) destino[i] = "0123456789abcdef"[v & 0xF];
+    };
+    if (fallo != nullptr && fallo->ExceptionRecord != nullptr) {
+        // The code after the first "0x", the address after the last.
+        hex(std::strstr(linea, "0x") + 2, fallo->ExceptionRecord->ExceptionCode, 8);
+        hex(std::strrchr(linea, 'x') + 1, reinterpret_cast<uintptr_t>(fallo->ExceptionRecord->ExceptionAddress), 16);
+    }
+    DWORD escritos = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), linea, static_cast<DWORD>(std::strlen(linea)), &escritos, nullptr);
+    TerminateProcess(GetCurrentProcess(), kSalidaPorFallo);
+    return EXCEPTION_EXECUTE_HANDLER;
 }
 
 // Every parameter of the list is 32 bits wide on i386 (pointers and int32),
@@ -123,7 +150,7 @@ void* busca(HMODULE dll, const puente::FuncionTrama& f) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     // The framing keeps the process's own standard input and output; the
     // DLL, and anything in this process, gets standard error in place of
     // the output and an empty input, so that no stray byte reaches the pipe.
@@ -142,17 +169,21 @@ int main(int argc, char** argv) {
     SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
     SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
     // A fault in the DLL ends this process quietly: the Linux half sees the
-    // pipe close and answers for it; no dialog waits for a click.
+    // pipe close and answers for it; no dialog waits for a click. The DLL
+    // may set a filter of its own when it loads or at any call: this one is
+    // put back after it loads and before every call.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(terminaPorFallo);
 
     puente::Saludo saludo;
     saludo.bits = sizeof(void*) * 8;
     std::vector<void*> funciones(puente::kCuantasFunciones, nullptr);
-    HMODULE dll = argc > 1 ? LoadLibraryA(argv[1]) : nullptr;
+    HMODULE dll = argc > 1 ? LoadLibraryW(argv[1]) : nullptr;
     if (dll == nullptr) {
         saludo.errorCarga = argc > 1 ? GetLastError() : ERROR_INVALID_PARAMETER;
         if (saludo.errorCarga == 0) saludo.errorCarga = ERROR_MOD_NOT_FOUND;
     } else {
+        SetUnhandledExceptionFilter(terminaPorFallo);
         for (std::size_t i = 0; i < puente::kCuantasFunciones; ++i) {
             funciones[i] = busca(dll, puente::kFunciones[i]);
             if (funciones[i] == nullptr) saludo.ausentes.push_back(static_cast<uint16_t>(i));
@@ -197,6 +228,7 @@ int main(int argc, char** argv) {
         }
         puente::Respuesta respuesta;
         respuesta.indice = peticion->indice;
+        SetUnhandledExceptionFilter(terminaPorFallo);
         respuesta.retorno =
             funciones[peticion->indice] != nullptr ? llama(funciones[peticion->indice], argumentos, f.cuantos) : -1;
         for (std::size_t i = 0, e = 0; i < f.cuantos; ++i) {

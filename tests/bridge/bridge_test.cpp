@@ -4,8 +4,12 @@
 // (no 32-bit Wine, a kernel without 32-bit code): it is checked as an image
 // (bridge_image_check.cmake) and by its framing's print here.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +31,8 @@
 #include "library/binding.h"
 #include "tests/bridge/hex_text.h"
 #include "tests/common/temp_dir.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -64,6 +70,93 @@ std::vector<pid_t> hijos() {
     }
     return r;
 }
+
+// How many times `trozo` is in `texto`.
+std::size_t cuenta(const std::string& texto, const std::string& trozo) {
+    std::size_t n = 0;
+    for (auto en = texto.find(trozo); en != std::string::npos; en = texto.find(trozo, en + trozo.size())) ++n;
+    return n;
+}
+
+// The processes of Wine's debugger that run in `prefijo`, wherever their
+// parent went.
+std::vector<pid_t> depuradores(const std::string& prefijo) {
+    std::vector<pid_t> r;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string nombre = e.path().filename().string();
+        if (nombre.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string orden;
+        std::getline(std::ifstream(e.path() / "cmdline"), orden, '\0');
+        if (orden.find("winedbg") == std::string::npos) continue;
+        std::ifstream f(e.path() / "environ");
+        for (std::string v; std::getline(f, v, '\0');)
+            if (v == "WINEPREFIX=" + prefijo) r.push_back(std::stoi(nombre));
+    }
+    return r;
+}
+
+// A point-of-sale program on the bridge (tests/bridge/bridge_program.cpp),
+// started with `entorno` added to this process's environment and driven a
+// line at a time. `argumentos` may start it otherwise (as another user, from
+// a copy).
+class Programa {
+  public:
+    Programa(const std::vector<std::string>& entorno, std::vector<std::string> argumentos = {PROGRAMA_PUENTE}) {
+        // A socket, which a program that ended cannot answer with SIGPIPE.
+        int par[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) return;
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_adddup2(&acciones, par[1], 0);
+        posix_spawn_file_actions_adddup2(&acciones, par[1], 1);
+        std::vector<std::string> variables = entorno;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string v(*e);
+            bool otra = false;
+            for (const std::string& n : entorno) otra = otra || n.substr(0, n.find('=')) == v.substr(0, v.find('='));
+            if (!otra) variables.push_back(v);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : argumentos) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&pid_, argv[0], &acciones, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&acciones);
+        ::close(par[1]);
+        fd_ = par[0];
+    }
+    ~Programa() {
+        if (fd_ >= 0) ::close(fd_);
+        if (pid_ > 0) {
+            int estado = 0;
+            ::waitpid(pid_, &estado, 0);
+        }
+    }
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
+
+    // Sends one line and answers the program's line, without its end; what
+    // came when the program ended or took more than two minutes.
+    std::string orden(const std::string& linea) {
+        const std::string l = linea + "\n";
+        if (pid_ <= 0 || ::send(fd_, l.data(), l.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(l.size()))
+            return "(sin programa)";
+        std::string r;
+        for (char c = 0; r.size() < 65536;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 120000) <= 0 || ::read(fd_, &c, 1) != 1) return r + "(terminó)";
+            if (c == '\n') return r;
+            r += c;
+        }
+        return r;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
 
 // Everything a test sets in the environment, put back afterwards.
 class Entorno {
@@ -343,18 +436,29 @@ TEST_F(Puente, StartErrorsNameWhatAUserCanMend) {
     }
 }
 
-TEST_F(Puente, ThePrefixsIniIsALinkToTheLinuxFileAndAnotherFileThereIsRefused) {
+// The DLL finds the INI beside the Windows half: each INI has a folder of
+// its own in the prefix, with links to the half and to the INI, and the
+// prefix's system directory is left alone.
+TEST_F(Puente, EachIniHasAFolderInThePrefixWithTheWindowsHalfAndAnotherFileThereIsRefused) {
     ASSERT_NO_FATAL_FAILURE(enlaza());
-    const fs::path enPrefijo = fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/system32/FISCALVE32.ini";
-    ASSERT_TRUE(fs::is_symlink(enPrefijo));
-    EXPECT_EQ(fs::read_symlink(enPrefijo), fs::path(dir.ruta() + "FISCALVE32.ini"));
+    const fs::path prefijo = std::getenv("WINEPREFIX");
+    std::vector<fs::path> suyas;
+    for (const auto& e : fs::directory_iterator(prefijo / "drive_c/fiscalve-puente"))
+        if (fs::is_symlink(e.path() / "FISCALVE32.ini") &&
+            fs::read_symlink(e.path() / "FISCALVE32.ini") == fs::path(dir.ruta() + "FISCALVE32.ini"))
+            suyas.push_back(e.path());
+    ASSERT_EQ(suyas.size(), 1u);
+    const fs::path carpeta = suyas[0];
+    ASSERT_TRUE(fs::is_symlink(carpeta / "fiscalve-puente64.exe"));
+    EXPECT_EQ(fs::read_symlink(carpeta / "fiscalve-puente64.exe"), fs::path(PROGRAMA64).lexically_normal());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(prefijo / "drive_c/windows/system32/FISCALVE32.ini")));
 
-    fs::remove(enPrefijo);
-    escribeArchivo(enPrefijo.string(), "[Sistema]\r\n");
+    fs::remove(carpeta / "FISCALVE32.ini");
+    escribeArchivo((carpeta / "FISCALVE32.ini").string(), "[Sistema]\r\n");
     const CargaLibreria r = cargarLibreria(SUPLENTE64);
-    fs::remove(enPrefijo);
+    fs::remove(carpeta / "FISCALVE32.ini");
     EXPECT_FALSE(r.api);
-    EXPECT_EQ(r.error, "En el prefijo de Wine ya hay otro archivo " + enPrefijo.string() +
+    EXPECT_EQ(r.error, "En el prefijo de Wine ya hay otro archivo " + (carpeta / "FISCALVE32.ini").string() +
                            ", que la librería de Windows leería en lugar de " + dir.ruta() +
                            "FISCALVE32.ini. Muévalo o bórrelo para que ambos lados usen el mismo FISCALVE32.ini.");
 }
@@ -394,6 +498,249 @@ TEST_F(Puente, TheReturnFilesWindowsPathIsFoundInThePrefixWhateverItsCase) {
               prefijo + "/dosdevices/c:/log_fiscalve/Retorno.txt");
     EXPECT_EQ(rutaEnPrefijo(prefijo, "\\tmp"), prefijo + "/dosdevices/z:/tmp");
     EXPECT_EQ(rutaEnPrefijo(prefijo, "\\\\servidor\\compartido"), "\\\\servidor\\compartido");
+}
+
+TEST_F(Puente, ATextTooLongForTheFramingIsRefusedBeforeItIsSentAndTheWindowsHalfKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    const std::vector<pid_t> antes = hijos();
+    ASSERT_EQ(antes.size(), 1u);
+    struct Caso {
+        std::size_t bytes;
+        int32_t retorno;
+    };
+    // The bound itself crosses; a byte more, or a text far past the message's
+    // own bound, is the library's "parameter not valid", and the call never
+    // reaches the pipe.
+    const Caso casos[] = {{puente::kMaxTexto, 1}, {puente::kMaxTexto + 1, -2}, {20u << 20, -2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bytes);
+        escribeArchivo(dir.ruta() + "registro.txt", "");
+        const std::string texto(c.bytes, 'A');
+        EXPECT_EQ(api->InformeGerencial(texto.c_str()), c.retorno) << log();
+        EXPECT_EQ(registro().find("FiscalVE_InformeGerencial") != std::string::npos, c.retorno == 1);
+        if (c.retorno != 1) {
+            EXPECT_NE(log().find("FiscalVE_InformeGerencial: el texto del parámetro 1 tiene " +
+                                 std::to_string(c.bytes) + " bytes, más de los " + std::to_string(puente::kMaxTexto) +
+                                 " que el puente lleva a la librería de Windows; llamada rechazada sin enviarla"),
+                      std::string::npos)
+                << log();
+        }
+        EXPECT_EQ(api->LecturaX(), 1) << log();
+        EXPECT_EQ(hijos(), antes);
+    }
+    EXPECT_EQ(cuenta(log(), "parte Windows de 64 bits iniciada"), 1u) << log();
+}
+
+// Two programs, each with a FISCALVE32.ini of its own naming its printer,
+// share one prefix; a stand-in records where the INI it finds points
+// (tests/bridge/stand_in.cpp), as a printer's library prints where its INI
+// points.
+TEST_F(Puente, TwoProgramsWithIniFilesOfTheirOwnInOnePrefixEachKeepTheirPrinter) {
+    std::vector<std::unique_ptr<Programa>> programas;
+    for (const char* nombre : {"a", "b"}) {
+        const std::string ini = dir.ruta() + nombre + "/FISCALVE32.ini";
+        fs::create_directories(dir.ruta() + nombre);
+        escribeArchivo(ini, "[Sistema]\r\nPath=C:\\log_fiscalve\r\n[Suplente]\r\nRegistro=" + dir.ruta() + nombre +
+                                "/registro.txt\r\n");
+        programas.push_back(std::make_unique<Programa>(std::vector<std::string>{
+            "FISCALVE32_INI=" + ini, "FISCALVE_PUENTE_DLL=" + std::string(SUPLENTE64), "SUPLENTE_POR_INI=1"}));
+        ASSERT_EQ(programas.back()->orden("abrir"), "0\t");
+    }
+    // Each program's calls, reloads of its configuration among them, while
+    // the other's Windows half runs.
+    const char* ordenes[] = {"X", "R", "X", "X", "R", "X"};
+    for (const char* orden : ordenes)
+        for (auto& p : programas) EXPECT_EQ(p->orden(orden), "1");
+    programas.clear();
+    for (const char* nombre : {"a", "b"}) {
+        SCOPED_TRACE(nombre);
+        const std::string suyo = leeArchivo(dir.ruta() + nombre + "/registro.txt");
+        EXPECT_EQ(cuenta(suyo, "FiscalVE_LecturaX\n"), 4u) << suyo;
+        EXPECT_EQ(cuenta(suyo, "FiscalVE_ReloadINIFile\n"), 2u) << suyo;
+    }
+    // No program reached the stand-in without its own INI.
+    EXPECT_EQ(registro().find("FiscalVE_LecturaX"), std::string::npos) << registro();
+}
+
+// Programs that start at once, each for an INI the prefix has not seen, some
+// INI files shared: every start makes or finds its folder in the prefix.
+TEST_F(Puente, ManyProgramsStartingAtOnceForNewIniFilesAllStart) {
+    constexpr int kProgramas = 24;
+    constexpr int kIni = 6;
+    std::vector<std::unique_ptr<Programa>> programas;
+    for (int i = 0; i < kProgramas; ++i) {
+        const std::string carpeta = dir.ruta() + "ini" + std::to_string(i % kIni);
+        fs::create_directories(carpeta);
+        escribeArchivo(carpeta + "/FISCALVE32.ini", "[Sistema]\r\nPath=C:\\log_fiscalve\r\n");
+        programas.push_back(std::make_unique<Programa>(std::vector<std::string>{
+            "FISCALVE32_INI=" + carpeta + "/FISCALVE32.ini", "FISCALVE_PUENTE_DLL=" + std::string(SUPLENTE64),
+            "FISCALVE_PUENTE_ARRANQUE=600", "SUPLENTE_CALLADO=1"}));
+    }
+    std::vector<std::future<std::string>> respuestas;
+    for (auto& p : programas) respuestas.push_back(std::async(std::launch::async, [&p] { return p->orden("abrir"); }));
+    int listos = 0;
+    for (auto& r : respuestas) {
+        const std::string respuesta = r.get();
+        EXPECT_EQ(respuesta, "0\t");
+        listos += respuesta == "0\t" ? 1 : 0;
+    }
+    EXPECT_EQ(listos, kProgramas) << log();
+    for (auto& p : programas) EXPECT_EQ(p->orden("X"), "1");
+}
+
+// A library that crashes ends its Windows half at once: no debugger, no
+// dialog waiting for a click on a display, whatever the call's limit.
+TEST_F(Puente, ACrashingLibraryAnswersMinusSixAtOnceAndLeavesNoDebuggerBehind) {
+    entorno.fija("FISCALVE_PUENTE_LIMITE", "600");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    escribeArchivo(dir.ruta() + "tabla.txt", "FiscalVE_LecturaX\tchoque\t-\t0\n");
+    const auto inicio = std::chrono::steady_clock::now();
+    auto llamada = std::async(std::launch::async, [&] { return api->LecturaX(); });
+    const bool lista = llamada.wait_for(60s) == std::future_status::ready;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    std::printf("respuesta al choque en %lld ms%s\n", static_cast<long long>(ms.count()),
+                std::getenv("DISPLAY") != nullptr ? ", con pantalla" : "");
+    const std::vector<pid_t> quedan = depuradores(std::getenv("WINEPREFIX"));
+    // Let a waiting call go, so that the test ends.
+    for (pid_t p : quedan) ::kill(p, SIGKILL);
+    if (!lista)
+        for (pid_t p : hijos()) ::kill(p, SIGKILL);
+    ASSERT_TRUE(lista) << "the call waited for its limit";
+    EXPECT_EQ(llamada.get(), -6);
+    EXPECT_TRUE(quedan.empty()) << quedan.size() << " winedbg";
+    // The Windows half's own filter ended it, and said so.
+    EXPECT_NE(log().find("fiscalve-puente: fallo 0xc0000005 en la librería"), std::string::npos) << log();
+    EXPECT_NE(log().find("FiscalVE_LecturaX: la parte Windows terminó durante la llamada"), std::string::npos) << log();
+    escribeArchivo(dir.ruta() + "tabla.txt", "");
+    EXPECT_EQ(api->LecturaX(), 1) << log();
+}
+
+// The status that the recording adds is asked within the call's own limit:
+// a recorded call never takes longer than one that is not.
+TEST_F(Puente, TheStatusCallOfARecordingKeepsWithinTheCallsLimit) {
+    entorno.fija("FISCALVE_PUENTE_SESION", dir.ruta() + "dia.jsonl");
+    entorno.fija("FISCALVE_PUENTE_LIMITE", "4");
+    ASSERT_NO_FATAL_FAILURE(enlaza());
+    // Each alone well within the limit, both together well past it.
+    escribeArchivo(dir.ruta() + "tabla.txt",
+                   "FiscalVE_LecturaX\t1\t-\t2500\nFiscalVE_RetornoImpresoraMFD\t1\t6,4,0,0\t2500\n");
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(api->LecturaX(), 1) << log();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    std::printf("llamada grabada en %lld ms, límite 4 s\n", static_cast<long long>(ms.count()));
+    const std::string dia = leeArchivo(dir.ruta() + "dia.jsonl");
+    EXPECT_NE(dia.find("\"funcion\":\"FiscalVE_LecturaX\""), std::string::npos) << dia;
+    EXPECT_NE(dia.find("\"estado\":null"), std::string::npos) << dia;
+    EXPECT_NE(log().find("FiscalVE_RetornoImpresoraMFD (estado de FiscalVE_LecturaX para la grabación): sin "
+                         "respuesta dentro del límite de 4 s de la llamada"),
+              std::string::npos)
+        << log();
+    escribeArchivo(dir.ruta() + "tabla.txt", "");
+    EXPECT_EQ(api->LecturaX(), 1) << log();
+}
+
+TEST_F(Puente, ADllWhosePathWindows1252CannotSpellLoadsWhateverTheLocale) {
+    const std::string carpeta = dir.ruta() +
+                                "\xC3\xB1"
+                                "and\xC3\xBA \xE6\x97\xA5\xE6\x9C\xAC";
+    fs::create_directories(carpeta);
+    fs::copy_file(SUPLENTE64, carpeta + "/plain.dll");
+    // A program started by a service often runs in the C locale.
+    const std::vector<std::pair<const char*, const char*>> locales = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}};
+    for (const auto& [variable, valor] : locales) {
+        SCOPED_TRACE(std::string(variable) + "=" + valor);
+        Entorno e;
+        e.quita("LC_ALL");
+        e.quita("LC_CTYPE");
+        e.fija(variable, valor);
+        const CargaLibreria r = cargarLibreria(carpeta + "/plain.dll");
+        ASSERT_TRUE(r.api) << r.error;
+        char version[10] = "         ";
+        EXPECT_EQ(r.api->VersionDll(version), 1);
+    }
+}
+
+TEST_F(Puente, APrefixThatWineCannotUseIsRefusedBeforeAnythingIsMadeInIt) {
+    // Wine takes no relative prefix: nothing may be made under the working
+    // directory before it says so.
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir.ruta());
+    std::string error;
+    {
+        Entorno e;
+        e.fija("WINEPREFIX", "relativo/w");
+        error = cargarLibreria(SUPLENTE64).error;
+    }
+    fs::current_path(antes);
+    EXPECT_EQ(error,
+              "El prefijo de Wine relativo/w no es una ruta absoluta, y Wine solo acepta rutas absolutas: "
+              "nómbrelo desde la raíz (/) en WINEPREFIX o en la clave Prefijo de la sección Puente.");
+    EXPECT_FALSE(fs::exists(dir.ruta() + "relativo"));
+
+    // Another user's prefix: Wine refuses it too. The root user makes one;
+    // anyone else has the root directory, which is root's.
+    std::string ajeno = "/";
+    if (::geteuid() == 0) {
+        ajeno = dir.ruta() + "ajeno";
+        fs::create_directories(ajeno);
+        ASSERT_EQ(::chown(ajeno.c_str(), 65534, 65534), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(ajeno.c_str(), &st), 0);
+    {
+        Entorno e;
+        e.fija("WINEPREFIX", ajeno);
+        error = cargarLibreria(SUPLENTE64).error;
+    }
+    EXPECT_EQ(error, "El prefijo de Wine " + ajeno + " es de otro usuario (" + std::to_string(st.st_uid) +
+                         "), y Wine solo usa un prefijo propio: use uno suyo en WINEPREFIX o en la clave "
+                         "Prefijo de la sección Puente.");
+}
+
+// A prefix of the user's own where the bridge may not write. The root user
+// is let write anywhere, so the program runs as another user, for whom the
+// prefix is its own and its drive C: is root's and closed; from copies in
+// the test's directory, as the build tree may be closed to that user.
+TEST_F(Puente, APrefixWhereTheBridgeMayNotWriteIsAPermissionProblem) {
+    const std::string prefijo = dir.ruta() + "prefijo";
+    fs::create_directories(prefijo + "/drive_c");
+    std::string dll = SUPLENTE64;
+    std::vector<std::string> variables = {"WINEPREFIX=" + prefijo, "HOME=" + prefijo, "XDG_DATA_HOME=" + prefijo,
+                                          "FISCALVE_PUENTE_REGISTRO=" + prefijo + "/puente.log"};
+    std::vector<std::string> argumentos = {PROGRAMA_PUENTE};
+    if (::geteuid() == 0) {
+        const std::string bin = dir.ruta() + "bin/";
+        fs::create_directories(bin + "fiscalve-puente");
+        fs::copy_file(PROGRAMA_PUENTE, bin + "puente_programa");
+        fs::copy_file(fs::path(PROGRAMA64).parent_path().parent_path() / "libfiscalve-puente.so.1",
+                      bin + "libfiscalve-puente.so.1");
+        fs::copy_file(PROGRAMA64, bin + "fiscalve-puente/fiscalve-puente64.exe");
+        dll = bin + "FiscalVE32.dll";
+        fs::copy_file(SUPLENTE64, dll);
+        variables.push_back("LD_LIBRARY_PATH=" + bin);
+        ASSERT_EQ(::chmod(dir.ruta().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(prefijo.c_str(), 65534, 65534), 0);
+        argumentos = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", bin + "puente_programa"};
+        ASSERT_TRUE(fs::exists(argumentos[0]));
+    } else {
+        ASSERT_EQ(::chmod((prefijo + "/drive_c").c_str(), 0555), 0);
+    }
+    variables.push_back("FISCALVE_PUENTE_DLL=" + dll);
+    Programa p(variables, argumentos);
+    const std::string r = p.orden("abrir");
+    EXPECT_EQ(r.substr(0, r.find(" (")),
+              "1\tNo se puede escribir en el prefijo de Wine " + prefijo + ": permiso denegado");
+    EXPECT_NE(r.find(prefijo + "/drive_c"), std::string::npos) << r;
+}
+
+TEST_F(Puente, AStartThatTakesTooLongIsToldInTheLog) {
+    entorno.fija("FISCALVE_PUENTE_ARRANQUE", "0.001");
+    const CargaLibreria r = cargarLibreria(SUPLENTE64);
+    ASSERT_FALSE(r.api);
+    const std::string comienzo = "La parte Windows del puente no respondió en 0.001 s al iniciar";
+    EXPECT_EQ(r.error.substr(0, comienzo.size()), comienzo) << r.error;
+    EXPECT_NE(r.error.find("vea " + dir.ruta() + "puente.log"), std::string::npos) << r.error;
+    EXPECT_NE(log().find(r.error), std::string::npos) << log();
 }
 
 TEST(PuenteImagen, BothWindowsHalvesCarryTheFramingOfTheLinuxHalf) {

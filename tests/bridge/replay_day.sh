@@ -5,15 +5,9 @@
 # bridge with --comparar, as a user replays a real printer's day.
 set -eu
 fiscalve=$1 dll=$2
-dir=$(mktemp -d /tmp/consola-puente-dia-XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-export FISCALVE32_INI="$dir/FISCALVE32.ini" FISCALVE_PUENTE_REGISTRO="$dir/puente.log"
-export SUPLENTE_TABLA="$dir/tabla.txt" SUPLENTE_REGISTRO="$dir/registro.txt"
-printf '[Sistema]\r\nPath=%s\r\n' "$dir" > "$FISCALVE32_INI"
+. "$(dirname "$0")/bridge_test_dir.sh"
 # Every call accepted with status 6 0 0 0; the receipt counter answers 000042.
 printf '*\t1\t6,0,0,0\t0\nFiscalVE_NumeroCupon\t1\t6,0,0,0\t0\t303030303432\n' > "$SUPLENTE_TABLA"
-
-falla() { echo "FALLA: $*" >&2; cat "$dir/puente.log" >&2 || true; exit 1; }
 
 for entrada in AbreComprobanteDeVentaEx VendeArticulo IniciaCierreCupon EfectuaFormaPago FinalizarCierreCupon \
                NumeroCupon LecturaX; do

@@ -12,7 +12,16 @@
 // its first zero byte) or S (a status slot).
 // A table line: name (or * for every function), return code, status values
 // "ack,st1,st2,st3" or "-", delay in milliseconds, then each buffer's bytes
-// in hex, separated by tabs. The last line that fits wins.
+// in hex, separated by tabs. The last line that fits wins. A return code
+// "choque" makes the call write through a null address instead, as a
+// crashing library does.
+//
+// As the printer's library chooses its printer by the FISCALVE32.ini it
+// finds (beside the program, else in the system directory), the Windows
+// builds with SUPLENTE_POR_INI set record into the file named by key
+// Registro of section Suplente of that file, when it names one: two
+// programs that share the wrong INI then record into one file. (Reading the INI at every call costs
+// a millisecond under Wine, which the benchmark must not count.)
 //
 // Built for Linux too, as the benchmark's baseline: the same calls without
 // the bridge. SUPLENTE_CALLADO set keeps it from printing.
@@ -27,6 +36,10 @@
 
 #include "library/function_list.h"
 #include "tests/bridge/hex_text.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #if defined(_WIN32) && defined(__i386__)
 #define SUPLENTE_CONVENCION __stdcall
@@ -51,6 +64,33 @@ std::string rutaWindows(const char* variable) {
     return v;
 }
 
+// The record's file: with SUPLENTE_POR_INI the one that the INI the
+// printer's library would read names, else SUPLENTE_REGISTRO.
+std::string rutaRegistro() {
+#if defined(_WIN32)
+    if (std::getenv("SUPLENTE_POR_INI") == nullptr) return rutaWindows("SUPLENTE_REGISTRO");
+    wchar_t ruta[MAX_PATH + 32];
+    DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
+    std::wstring ini;
+    if (n > 0 && n < MAX_PATH) {
+        ini.assign(ruta, n);
+        ini = ini.substr(0, ini.find_last_of(L'\\') + 1) + L"FISCALVE32.ini";
+    }
+    if (ini.empty() || GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        n = GetSystemDirectoryW(ruta, MAX_PATH);
+        ini = std::wstring(ruta, n < MAX_PATH ? n : 0) + L"\\FISCALVE32.ini";
+    }
+    wchar_t valor[1024] = L"";
+    GetPrivateProfileStringW(L"Suplente", L"Registro", L"", valor, 1024, ini.c_str());
+    if (valor[0] != L'\0') {
+        char utf8[4096] = "";
+        WideCharToMultiByte(CP_UTF8, 0, valor, -1, utf8, sizeof utf8, nullptr, nullptr);
+        return utf8[0] == '/' ? std::string("Z:") + utf8 : std::string(utf8);
+    }
+#endif
+    return rutaWindows("SUPLENTE_REGISTRO");
+}
+
 using hexadecimal::deHex;
 using hexadecimal::hex;
 
@@ -66,6 +106,7 @@ std::vector<std::string> campos(const std::string& linea) {
 }
 
 struct Respuesta {
+    bool choque = false;
     int32_t retorno = 1;
     bool conEstado = false;
     int32_t estado[4] = {6, 0, 0, 0};
@@ -91,6 +132,7 @@ Respuesta respuestaDe(const char* funcion) {
         inicio = fin + 1;
         if (c.size() < 4 || (c[0] != "*" && c[0] != funcion)) continue;
         r = Respuesta{};
+        r.choque = c[1] == "choque";
         r.retorno = static_cast<int32_t>(std::strtol(c[1].c_str(), nullptr, 10));
         if (c[2] != "-") {
             r.conEstado = true;
@@ -125,7 +167,7 @@ class Registro {
             std::fprintf(stderr, "suplente: %s\n", funcion_);
         }
         // Recorded before the answer, so that a test sees the call under way.
-        const std::string ruta = rutaWindows("SUPLENTE_REGISTRO");
+        const std::string ruta = rutaRegistro();
         if (!ruta.empty()) {
             if (FILE* f = std::fopen(ruta.c_str(), "ab")) {
                 linea_ += '\n';
@@ -135,6 +177,10 @@ class Registro {
         }
         const Respuesta r = respuestaDe(funcion_);
         if (r.demora > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.demora));
+        if (r.choque) {
+            int* volatile nulo = nullptr;
+            *nulo = 1;
+        }
         for (std::size_t i = 0; i < buffers_.size() && i < r.buffers.size(); ++i) {
             const auto& [destino, ancho] = buffers_[i];
             if (destino != nullptr) std::memcpy(destino, r.buffers[i].data(), std::min(r.buffers[i].size(), ancho));
