@@ -198,6 +198,8 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         caso.segundos = paso.segundos;
         caso.error = paso.error;
         caso.diferencias = paso.diferencias;
+        // Without comparing, what failed the call is the case's failure.
+        if (!pedido.comparar && paso.fallida && caso.error.isEmpty()) caso.error = resumen(paso.nuevo);
         if (paso.veredicto == Veredicto::Igual) {
             if (!pedido.comparar) out << QStringLiteral("%1  %2\n").arg(caso.nombre, resumen(paso.nuevo));
         } else if (mostradas++ < kDiferenciasMostradas) {

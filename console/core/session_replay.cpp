@@ -48,7 +48,7 @@ bool llamadaRechazada(const RegistroLlamada& r) {
 }
 
 bool llamadaFallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo) {
-    if (nuevo.fallo == RegistroLlamada::Fallo::Excepcion) return true;
+    if (nuevo.fallo != RegistroLlamada::Fallo::Ninguno) return true;
     return nuevo.retorno && *nuevo.retorno != 1 && nuevo.retorno != guardado.retorno;
 }
 

@@ -28,9 +28,11 @@ bool llamadaAceptada(const RegistroLlamada& r);
 // they leave is the last command's, not an answer of theirs.
 bool llamadaRechazada(const RegistroLlamada& r);
 
-// A call of a replay without comparing fails when it could not be made, or
-// answered an error code that the session did not save for it: a replay on
-// a printer that is not there (every call -4) must not pass for a good one.
+// A call of a replay without comparing fails when it could not be made (a
+// slot the conversion refused, a key that could not be written, a call that
+// threw), or answered an error code that the session did not save for it: a
+// replay on a printer that is not there (every call -4) must not pass for a
+// good one.
 bool llamadaFallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo);
 
 // Makes the saved call again (the session reader checked it); a Z report is

@@ -458,6 +458,45 @@ TEST(Fiscalve, FailingCallsFailTheReplayAndAMissingIniIsRefusedFirst) {
     EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
 }
 
+// A call that the slot conversion refuses is never made: without --comparar
+// it fails the replay as any call that could not be made does, and the
+// JUnit report names it. So too a call that answered an error code the
+// session did not save.
+TEST(Fiscalve, ACallTheSlotConversionRefusesFailsAReplayWithoutComparing) {
+    const QJsonObject venta = QJsonDocument::fromJson(lineaDe({"VendeArticulo"})).object();
+    // The sale saved as made, its slot then edited; and as the console saves a refused conversion.
+    QJsonObject editada = venta;
+    QJsonArray ranuras = editada["ranuras"].toArray();
+    ranuras[5] = QJsonObject{{"texto", QJsonObject{{"texto", "dos"}, {"hex", "646f73"}}}, {"reloj", false}};
+    editada["ranuras"] = ranuras;
+    QJsonObject rechazada = editada;
+    for (const char* campo : {"retorno", "estado", "retornoEstado"}) rechazada[QLatin1String(campo)] = QJsonValue();
+    rechazada["argumentos"] = QJsonArray();
+    rechazada["fallo"] = "conversion";
+    rechazada["error"] = "'dos' is not a valid integer value";
+    for (const QJsonObject& registro : {editada, rechazada}) {
+        const Impresora impresora;
+        const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+        escribir(sesion, QJsonDocument(registro).toJson(QJsonDocument::Compact) + "\n");
+        const Resultado r = impresora.correr({"reproducir", sesion, "--junit", impresora.archivo("r.xml")});
+        EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.endsWith(QStringLiteral("1 llamada hecha, 1 fallida.\n"))) << r.salida.toStdString();
+        int casos = 0;
+        EXPECT_EQ(fallidosEnJUnit(impresora.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_VendeArticulo(+)"});
+        EXPECT_EQ(casos, 1);
+        EXPECT_TRUE(leer(impresora.archivo("r.xml")).contains("is not a valid integer value"));
+    }
+
+    const Impresora apagada;
+    apagada.emulador(QStringLiteral("Apagada=1\r\n"));
+    const QString sesion = apagada.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"LecturaX"}));
+    const Resultado r = apagada.correr({"reproducir", sesion, "--junit", apagada.archivo("r.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString();
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(apagada.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_LecturaX(-)"});
+}
+
 // The place of the JUnit report is checked before the first call: a directory,
 // a place that cannot be made, or the session itself (by any name) stop the
 // replay before it begins, and the session is left as it was.
