@@ -338,6 +338,33 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
         {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_LecturaX","argumentos":[{"clase":"entero","valor":1}]})j"
          "\n",
          "recibe 0 argumentos, no 1"},
+        // Values of the wrong kind, and keys written twice, named with their line.
+        {buena + "\n" + QByteArray(buena).replace(R"("funcion":"FiscalVE_LecturaX")", R"("funcion":7)") + "\n",
+         "línea 2: se esperaba un texto en \"funcion\""},
+        {buena + "\n" + QByteArray(buena).replace(R"j("nodo":"FiscalVE_LecturaX(-)")j", R"("nodo":5)") + "\n",
+         "línea 2: se esperaba un texto en \"nodo\""},
+        {buena + "\n" + QByteArray(buena).replace(R"("ranuras":[])", R"("ranuras":{})") + "\n",
+         "línea 2: se esperaba una lista en \"ranuras\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1.5)") + "\n",
+         "línea 1: se esperaba un número entero en \"retorno\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"mensaje":[])") + "\n",
+         "línea 1: se esperaba un texto en \"mensaje\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"cuando":5)") + "\n",
+         "línea 1: se esperaba un texto en \"cuando\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"estado":"bien")") + "\n",
+         "línea 1: se esperaba un objeto en \"estado\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"duracionUs":-5)") + "\n",
+         "línea 1: número negativo en \"duracionUs\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"duracionUs":1e300)") + "\n",
+         "línea 1: número fuera de rango en \"duracionUs\""},
+        {buena + "\n" + QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"retorno":-4)") + "\n",
+         "línea 2: la clave \"retorno\" aparece dos veces"},
+        {QByteArray(buena).replace(R"("retorno":1)",
+                                   R"("retorno":1,"estado":{"ack":6,"st1":0,"st2":0,"st3":0,"ack":21})") +
+             "\n",
+         "línea 1: la clave \"ack\" aparece dos veces"},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"func\u0069on":"FiscalVE_LecturaX")") + "\n",
+         "línea 1: la clave \"funcion\" aparece dos veces"},
     };
     for (const auto& c : casos) {
         const QString ruta = impresora.archivo(QStringLiteral("mala.jsonl"));
