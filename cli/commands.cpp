@@ -157,7 +157,7 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
     QString error;
     auto leida = leerSesion(pedido.sesion, {pedido.cualquierClave}, &error);
     if (!leida) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
     }
     InformeJUnit junit;
@@ -183,7 +183,8 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         }
         api->ReloadINIFile();
     }
-    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+    for (const QString& aviso : leida->avisos)
+        err << QStringLiteral("fiscalve: aviso: ") << textoVisible(aviso) << '\n';
     err.flush();
 
     constexpr std::size_t kDiferenciasMostradas = 20;
@@ -201,10 +202,13 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         // Without comparing, what failed the call is the case's failure.
         if (!pedido.comparar && paso.fallida && caso.error.isEmpty()) caso.error = resumen(paso.nuevo);
         if (paso.veredicto == Veredicto::Igual) {
-            if (!pedido.comparar) out << QStringLiteral("%1  %2\n").arg(caso.nombre, resumen(paso.nuevo));
+            if (!pedido.comparar)
+                out << QStringLiteral("%1  %2\n").arg(textoVisible(caso.nombre), textoVisible(resumen(paso.nuevo)));
         } else if (mostradas++ < kDiferenciasMostradas) {
-            out << QStringLiteral("%1 (línea %2 de la sesión)\n").arg(caso.nombre, QString::number(paso.linea));
-            if (!caso.error.isEmpty()) out << QStringLiteral("  no se pudo hacer: ") << caso.error << '\n';
+            out << QStringLiteral("%1 (línea %2 de la sesión)\n")
+                       .arg(textoVisible(caso.nombre), QString::number(paso.linea));
+            if (!caso.error.isEmpty())
+                out << QStringLiteral("  no se pudo hacer: ") << textoVisible(caso.error) << '\n';
             out << textoDiferencias(caso.diferencias);
         }
         casos.push_back(std::move(caso));
@@ -243,7 +247,7 @@ int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
     const auto a = leerSesion(pedido.a, {true}, &error);
     const auto b = a ? leerSesion(pedido.b, {true}, &error) : std::nullopt;
     if (!a || !b) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
     }
     InformeJUnit junit;
@@ -260,10 +264,13 @@ int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
         }
     }
     for (const auto* leida : {&*a, &*b})
-        for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+        for (const QString& aviso : leida->avisos)
+            err << QStringLiteral("fiscalve: aviso: ") << textoVisible(aviso) << '\n';
     err.flush();
 
-    const QString nombreA = QFileInfo(pedido.a).fileName(), nombreB = QFileInfo(pedido.b).fileName();
+    // Names and texts from the files reach the terminal escaped.
+    const QString nombreA = textoVisible(QFileInfo(pedido.a).fileName()),
+                  nombreB = textoVisible(QFileInfo(pedido.b).fileName());
     const ComparacionSesiones c = compararSesiones(*a, *b, pedido.ignorar, pedido.considerar);
     if (!c.alineado)
         out << QStringLiteral(
@@ -299,10 +306,10 @@ int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
         }
         if (par.clase != ParComparado::Clase::Igual && mostradas++ < kDiferenciasMostradas) {
             if (caso.error.isEmpty())
-                out << QStringLiteral("%1 (%2)\n").arg(caso.nombre, donde)
+                out << QStringLiteral("%1 (%2)\n").arg(textoVisible(caso.nombre), donde)
                     << textoDiferencias(caso.diferencias, nombreA, nombreB);
             else
-                out << QStringLiteral("%1: %2\n").arg(caso.nombre, caso.error);
+                out << QStringLiteral("%1: %2\n").arg(textoVisible(caso.nombre), caso.error);
         }
         casos.push_back(std::move(caso));
     }
@@ -323,10 +330,11 @@ int resumen(const QString& sesion, bool json, QTextStream& out, QTextStream& err
     QString error;
     const auto leida = leerSesion(sesion, {true}, &error);
     if (!leida) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
     }
-    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
+    for (const QString& aviso : leida->avisos)
+        err << QStringLiteral("fiscalve: aviso: ") << textoVisible(aviso) << '\n';
     const ResumenSesion r = resumirSesion(*leida);
     const QString nombre = QFileInfo(sesion).fileName();
     if (json)

@@ -10,6 +10,7 @@
 #include "console/core/command_table.h"
 #include "console/core/configuration_keys.h"
 #include "console/core/execution_cycle.h"
+#include "console/core/record_text.h"
 #include "console/core/session_format.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool ejecucionValida(RegistroLlamada& r, QString* porque) {
     const QString nombre = r.nodo.isEmpty() ? QString::fromStdString(r.funcion) : r.nodo;
     const Entrada* e = r.nodo.isEmpty() ? buscarEntradaPorNombre(nombre) : buscarEntrada(r.nodo);
     if (e == nullptr) {
-        *porque = QStringLiteral("entrada desconocida «%1»").arg(nombre);
+        *porque = QStringLiteral("entrada desconocida «%1»").arg(textoVisible(nombre));
         return false;
     }
     const std::size_t m = e->ranuras.size();
@@ -80,12 +81,11 @@ bool cambioValido(const RegistroLlamada& r, const OpcionesLectura& opciones, QSt
         return false;
     }
     const auto& [seccion, clave, valor] = *r.cambio;
-    const QString nombre = QStringLiteral("[%1] %2").arg(QString::fromStdString(cp1252::toUtf8(seccion)),
-                                                         QString::fromStdString(cp1252::toUtf8(clave)));
+    // Said as a terminal may show it: the name comes from the file.
+    const QString nombre = textoVisible(QStringLiteral("[%1] %2").arg(QString::fromStdString(cp1252::toUtf8(seccion)),
+                                                                      QString::fromStdString(cp1252::toUtf8(clave))));
     if (!ini::nombreValido(seccion) || !ini::nombreValido(clave)) {
-        QString visible = nombre;
-        visible.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-        *porque = QStringLiteral("el cambio «%1» lleva en su nombre saltos de línea, '=', '[' o ']'").arg(visible);
+        *porque = QStringLiteral("el cambio «%1» lleva en su nombre saltos de línea, '=', '[' o ']'").arg(nombre);
         return false;
     }
     if (!opciones.cualquierClave && !claveDeLaConsola(seccion, clave)) {

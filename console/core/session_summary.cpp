@@ -144,6 +144,28 @@ QString textoRechazo(const ResumenSesion::Rechazo& r) {
     return partes.join(QStringLiteral("; "));
 }
 
+// JSON as Qt writes it escapes C0 but leaves DEL and C1 (U+0080 to U+009F,
+// which a terminal may read as CSI and the like) raw: written as \u00XX,
+// the same text to a JSON reader. Only strings hold them.
+QByteArray sinControlesC1(const QByteArray& json) {
+    QByteArray r;
+    r.reserve(json.size());
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        const auto siguiente = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+        if (c == 0x7f) {
+            r += "\\u007f";
+        } else if (c == 0xc2 && siguiente >= 0x80 && siguiente < 0xa0) {
+            r += "\\u00";
+            r += QByteArray::number(siguiente, 16);
+            ++i;
+        } else {
+            r += static_cast<char>(c);
+        }
+    }
+    return r;
+}
+
 QString milisegundos(int64_t us) {
     return QLocale::c().toString(static_cast<double>(us) / 1000.0, 'f', 3) + QStringLiteral(" ms");
 }
@@ -184,16 +206,21 @@ ResumenSesion resumirSesion(const SesionLeida& sesion) {
     return r;
 }
 
+// Names and messages come from the file: a terminal gets their control
+// characters escaped.
 QString resumenEnTexto(const ResumenSesion& r, const QString& nombreSesion) {
     QString t;
-    t += QStringLiteral("Sesión %1: %2").arg(nombreSesion, contar(r.llamadas, "llamada", "llamadas"));
+    t += QStringLiteral("Sesión %1: %2").arg(textoVisible(nombreSesion), contar(r.llamadas, "llamada", "llamadas"));
     if (r.cambiosConfiguracion > 0)
         t += QStringLiteral(" y %1 de FISCALVE32.ini").arg(contar(r.cambiosConfiguracion, "cambio", "cambios"));
     t += QStringLiteral(".\n\nLlamadas por función:\n");
-    for (const auto& f : r.porFuncion) t += QStringLiteral("  %1  %2\n").arg(f.llamadas, 6).arg(f.funcion);
+    for (const auto& f : r.porFuncion)
+        t += QStringLiteral("  %1  %2\n").arg(f.llamadas, 6).arg(textoVisible(f.funcion));
     t += QStringLiteral("\nRechazos: %1\n").arg(r.rechazos.size());
     for (const auto& x : r.rechazos)
-        t += QStringLiteral("  línea %1  %2: %3\n").arg(x.linea).arg(x.llamada, textoRechazo(x));
+        t += QStringLiteral("  línea %1  %2: %3\n")
+                 .arg(x.linea)
+                 .arg(textoVisible(x.llamada), textoVisible(textoRechazo(x)));
     t += QStringLiteral("\nDocumentos:%1\n").arg(r.documentos.empty() ? QStringLiteral(" ninguno") : QString());
     for (const auto& d : r.documentos)
         t += QStringLiteral("  %1: %2, %3%4\n")
@@ -201,7 +228,9 @@ QString resumenEnTexto(const ResumenSesion& r, const QString& nombreSesion) {
                       d.anulados > 0 ? QStringLiteral(", ") + contar(d.anulados, "anulado", "anulados") : QString());
     t += QStringLiteral("\nLlamadas más lentas:\n");
     for (const auto& l : r.masLentas)
-        t += QStringLiteral("  línea %1  %2: %3\n").arg(l.linea).arg(l.llamada, milisegundos(l.duracionUs));
+        t += QStringLiteral("  línea %1  %2: %3\n")
+                 .arg(l.linea)
+                 .arg(textoVisible(l.llamada), milisegundos(l.duracionUs));
     return t;
 }
 
@@ -247,5 +276,5 @@ QByteArray resumenEnJson(const ResumenSesion& r, const QString& nombreSesion) {
                                   {QStringLiteral("llamada"), l.llamada},
                                   {QStringLiteral("duracionUs"), static_cast<qint64>(l.duracionUs)}});
     o[QStringLiteral("masLentas")] = lentas;
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return sinControlesC1(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }

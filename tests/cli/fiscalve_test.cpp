@@ -524,6 +524,60 @@ TEST(Fiscalve, ACallTheSlotConversionRefusesFailsAReplayWithoutComparing) {
     EXPECT_EQ(fallidosEnJUnit(apagada.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_LecturaX(-)"});
 }
 
+namespace {
+
+// Whether a text holds a control character other than the line feed: a
+// byte of C0 or C1, or DEL.
+bool tieneControl(const QString& t) {
+    for (const QChar c : t)
+        if ((c.unicode() < 0x20 && c != u'\n') || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Names, messages and keys of a session shared from elsewhere reach the
+// terminal with every control character written as \xHH: no escape
+// sequence of the file retitles the window, clears the screen or moves the
+// cursor.
+TEST(Fiscalve, ControlCharactersOfASessionReachTheTerminalEscaped) {
+    const Impresora impresora;
+    const QByteArray lectura =
+        R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX\u001b]0;titulo\u0007","ranuras":[],"argumentos":[],"retorno":-4,"mensaje":"apagada\u001b[2J\r\u009b31m","duracionUs":7})j";
+    const QByteArray clave =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"Clave\u001bc\u0007","valor":{"texto":"1\u001b[A","hex":"311b5b41"}}})j";
+    const QString a = impresora.archivo(QStringLiteral("a.jsonl")), b = impresora.archivo(QStringLiteral("b.jsonl"));
+    escribir(a, lectura + "\n" + clave + "\n");
+    escribir(b, QByteArray(lectura).replace("apagada", "encendida") + "\n");
+
+    Resultado r = impresora.correr({"resumen", a});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(FiscalVE_LecturaX\x1b]0;titulo\x07)"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(apagada\x1b[2J\x0d\x9b31m)"))) << r.salida.toStdString();
+
+    r = impresora.correr({"resumen", a, "--json"});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.salida.toUtf8()).object();
+    EXPECT_EQ(o["rechazos"][0]["mensaje"].toString(), QStringLiteral("apagada\x1b[2J\r\u009b31m"));
+
+    r = impresora.correr({"comparar", a, b});
+    EXPECT_EQ(r.estado, 1) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(FISCALVE32.ini [Emulador] Clave\x1bc\x07: falta en b.jsonl)")))
+        << r.salida.toStdString();
+
+    // What the reader refuses is said with the same escapes.
+    escribir(b, R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_\u001b[2JVolar(-)"})j"
+                "\n");
+    r = impresora.correr({"resumen", b});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_FALSE(tieneControl(r.errores)) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral(R"(entrada desconocida «FiscalVE_\x1b[2JVolar(-)»)")))
+        << r.errores.toStdString();
+}
+
 // The place of the JUnit report is checked before the first call: a directory,
 // a place that cannot be made, or the session itself (by any name) stop the
 // replay before it begins, and the session is left as it was.
