@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/cp1252.h"
+#include "common/session_line.h"
 #include "console/core/record_text.h"
 
 namespace {
@@ -402,6 +403,25 @@ QByteArray lineaDeSesion(const RegistroLlamada& r) {
         o.con("error", cadena(r.error));
     }
     return o.json();
+}
+
+QByteArray lineaDeSesionQueCabe(const RegistroLlamada& r, QString* aviso) {
+    QByteArray linea = lineaDeSesion(r);
+    if (aviso) aviso->clear();
+    if (static_cast<std::size_t>(linea.size()) <= kLineaSesionMaxima) return linea;
+    RegistroLlamada nota;
+    nota.cuando = r.cuando;
+    nota.origen = OrigenLlamada::Aviso;
+    const QString nombre = !r.nodo.isEmpty()    ? r.nodo
+                           : !r.funcion.empty() ? QString::fromStdString(r.funcion)
+                                                : QStringLiteral("La llamada");
+    nota.mensaje = QStringLiteral(
+                       "%1 no quedó grabada en la sesión: su línea pasaría de %2 MiB, el largo máximo de "
+                       "una línea de sesión.")
+                       .arg(nombre)
+                       .arg(kLineaSesionMaxima >> 20);
+    if (aviso) *aviso = nota.mensaje;
+    return lineaDeSesion(nota);
 }
 
 std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString* error) {

@@ -97,11 +97,15 @@ class Reproduccion {
     };
     Reproduccion(const FiscalVE32& api, SesionLeida sesion, const RelojConsola& reloj, Opciones opciones);
 
-    std::size_t total() const { return sesion_.lineas.size(); }
+    std::size_t total() const { return sesion_.size(); }
     std::size_t hechas() const { return cuenta_.hechas; }
-    bool terminada() const { return cuenta_.hechas >= total(); }
-    // Makes the next call; only before the end.
-    LlamadaReproducida siguiente();
+    // At the end, or stopped because the file changed while replayed (error()).
+    bool terminada() const { return cuenta_.hechas >= total() || !error_.isEmpty(); }
+    // Makes the next call, its record read from the file now; only before
+    // the end. Nothing when that record is no longer what the first reading
+    // checked: the replay stops there, and error() says why.
+    std::optional<LlamadaReproducida> siguiente();
+    const QString& error() const { return error_; }
 
     const CuentaReproduccion& cuenta() const { return cuenta_; }
     const SesionLeida& sesion() const { return sesion_; }
@@ -116,6 +120,7 @@ class Reproduccion {
     Comparador comparador_;
     ValoresConsola valores_;
     CuentaReproduccion cuenta_;
+    QString error_;
 };
 
 // The closing sentence of a replay: "26 llamadas: 25 iguales, 1 distinta."

@@ -365,6 +365,9 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
          "línea 1: la clave \"ack\" aparece dos veces"},
         {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"func\u0069on":"FiscalVE_LecturaX")") + "\n",
          "línea 1: la clave \"funcion\" aparece dos veces"},
+        // Named by its node, a record's function is its entry's.
+        {QByteArray(buena).replace(R"("funcion":"FiscalVE_LecturaX")", R"("funcion":"FiscalVE_Lectura\u001bZ")") + "\n",
+         "línea 1: FiscalVE_LecturaX(-) llama a FiscalVE_LecturaX, no a «FiscalVE_Lectura\\x1bZ»"},
     };
     for (const auto& c : casos) {
         const QString ruta = impresora.archivo(QStringLiteral("mala.jsonl"));
@@ -543,7 +546,7 @@ bool tieneControl(const QString& t) {
 TEST(Fiscalve, ControlCharactersOfASessionReachTheTerminalEscaped) {
     const Impresora impresora;
     const QByteArray lectura =
-        R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX\u001b]0;titulo\u0007","ranuras":[],"argumentos":[],"retorno":-4,"mensaje":"apagada\u001b[2J\r\u009b31m","duracionUs":7})j";
+        R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX","ranuras":[],"argumentos":[],"retorno":-4,"mensaje":"apagada\u001b]0;titulo\u0007\u001b[2J\r\u009b31m","duracionUs":7})j";
     const QByteArray clave =
         R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"Clave\u001bc\u0007","valor":{"texto":"1\u001b[A","hex":"311b5b41"}}})j";
     const QString a = impresora.archivo(QStringLiteral("a.jsonl")), b = impresora.archivo(QStringLiteral("b.jsonl"));
@@ -553,14 +556,14 @@ TEST(Fiscalve, ControlCharactersOfASessionReachTheTerminalEscaped) {
     Resultado r = impresora.correr({"resumen", a});
     EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
     EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(FiscalVE_LecturaX\x1b]0;titulo\x07)"))) << r.salida.toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(apagada\x1b[2J\x0d\x9b31m)"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(apagada\x1b]0;titulo\x07\x1b[2J\x0d\x9b31m)")))
+        << r.salida.toStdString();
 
     r = impresora.correr({"resumen", a, "--json"});
     EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
     EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.salida.toUtf8()).object();
-    EXPECT_EQ(o["rechazos"][0]["mensaje"].toString(), QStringLiteral("apagada\x1b[2J\r\u009b31m"));
+    EXPECT_EQ(o["rechazos"][0]["mensaje"].toString(), QStringLiteral("apagada\x1b]0;titulo\x07\x1b[2J\r\u009b31m"));
 
     r = impresora.correr({"comparar", a, b});
     EXPECT_EQ(r.estado, 1) << r.errores.toStdString();

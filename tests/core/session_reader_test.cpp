@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 TEST(LectorSesion, ReadsTheFilesOfEveryWriter) {
     const struct {
@@ -26,7 +28,45 @@ TEST(LectorSesion, ReadsTheFilesOfEveryWriter) {
         QString error;
         const auto sesion = leerSesion(QStringLiteral(SESSIONS_DIR "/") + QLatin1String(c.archivo), {}, &error);
         ASSERT_TRUE(sesion) << c.archivo << ": " << error.toStdString();
-        EXPECT_EQ(sesion->lineas.size(), c.llamadas) << c.archivo;
+        EXPECT_EQ(sesion->size(), c.llamadas) << c.archivo;
         EXPECT_TRUE(sesion->avisos.isEmpty()) << c.archivo;
     }
+}
+
+// A session is read twice: checked whole first, then each record again when
+// a replay or a comparison reaches it. What is read the second time is what
+// was checked, or nothing: a file changed in between is said, never taken.
+TEST(LectorSesion, ARecordIsReadAgainAsCheckedOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("dia.jsonl"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SESSIONS_DIR "/fiscalve.jsonl"), ruta));
+    QString error;
+    const auto sesion = leerSesion(ruta, {}, &error);
+    ASSERT_TRUE(sesion) << error.toStdString();
+
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    LectorSesion lector(f, ruta, {});
+    for (std::size_t i = 0; i < sesion->size(); ++i) {
+        const auto l = lector.siguiente();
+        ASSERT_TRUE(l) << lector.error().toStdString();
+        const auto otraVez = sesion->registro(i, &error);
+        ASSERT_TRUE(otraVez) << error.toStdString();
+        EXPECT_TRUE(*otraVez == l->registro) << i;
+        EXPECT_EQ(sesion->numero(i), l->numero);
+    }
+    f.close();
+
+    // Its first two lines swapped in place: same bytes, other places.
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QList<QByteArray> lineas = f.readAll().split('\n');
+    std::swap(lineas[0], lineas[1]);
+    f.seek(0);
+    f.write(lineas.join('\n'));
+    f.close();
+    EXPECT_FALSE(sesion->registro(0, &error));
+    EXPECT_TRUE(
+        error.endsWith(QStringLiteral("línea 1: la sesión cambió mientras se usaba; la línea ya no es la que "
+                                      "se leyó.")))
+        << error.toStdString();
 }
