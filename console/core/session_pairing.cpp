@@ -90,9 +90,12 @@ Emparejamiento emparejar(const std::vector<uint32_t>& a, const std::vector<uint3
     while (inicio < a.size() && inicio < b.size() && a[inicio] == b[inicio]) ++inicio;
     std::size_t fin = 0;
     while (fin < a.size() - inicio && fin < b.size() - inicio && a[a.size() - 1 - fin] == b[b.size() - 1 - fin]) ++fin;
-    for (std::size_t i = 0; i < inicio; ++i) r.pares.push_back({i, i});
     const std::size_t n = a.size() - inicio - fin, m = b.size() - inicio - fin;
-    if (auto medio = alinear(a, inicio, n, b, inicio, m, cambiosMaximos)) {
+    const auto medio = alinear(a, inicio, n, b, inicio, m, cambiosMaximos);
+    // Exactly as many as it will hold: a day of a million calls has a million pairs.
+    r.pares.reserve(inicio + (medio ? medio->size() : std::max(n, m)) + fin);
+    for (std::size_t i = 0; i < inicio; ++i) r.pares.push_back({i, i});
+    if (medio) {
         r.pares.insert(r.pares.end(), medio->begin(), medio->end());
     } else {
         r.alineado = false;
