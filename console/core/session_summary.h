@@ -1,8 +1,8 @@
 // A session at a glance, for the CI log of a day that failed or a support
 // request: how many calls of each function, which the printer refused and
 // why in its own words, which documents were opened and closed, and the
-// calls that took longest. `fiscalve resumen` prints it as text or JSON, in
-// constant memory whatever the length of the day.
+// calls that took longest. `fiscalve resumen` prints it as text or JSON; its
+// memory does not grow with the day, but for a few bytes per refused call.
 #pragma once
 
 #include <QString>
