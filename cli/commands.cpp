@@ -71,6 +71,14 @@ QString resumen(const RegistroLlamada& r) {
     return t;
 }
 
+// The lines a reading skips, said on the standard error as they are met.
+OpcionesLectura opcionesLectura(bool cualquierClave, QTextStream& err) {
+    return {cualquierClave, [&err](const QString& aviso) {
+                err << QStringLiteral("fiscalve: aviso: ") << textoVisible(aviso) << '\n';
+                err.flush();
+            }};
+}
+
 }  // namespace
 
 int listar(QTextStream& out, const RelojConsola& reloj) {
@@ -130,8 +138,10 @@ int ejecutar(const FiscalVE32* api, const PedidoEjecutar& pedido, const RelojCon
         // The start-up calls too, so that a session made of these lines
         // replays on the library as this process drove it.
         for (const RegistroLlamada& registro : inicio.registros())
-            out << QString::fromUtf8(lineaDeSesion(registro)) << '\n';
-        out << QString::fromUtf8(lineaDeSesion(*r)) << '\n';
+            out << QString::fromUtf8(lineaDeSesionQueCabe(registro)) << '\n';
+        QString aviso;
+        out << QString::fromUtf8(lineaDeSesionQueCabe(*r, &aviso)) << '\n';
+        if (!aviso.isEmpty()) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
     } else {
         out << describirRegistro(*r) << '\n';
     }
@@ -155,13 +165,14 @@ bool esElEmulador(const FiscalVE32& api, QString* version) {
 int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const RelojConsola& reloj, QTextStream& out,
                QTextStream& err) {
     QString error;
-    auto leida = leerSesion(pedido.sesion, {pedido.cualquierClave}, &error);
+    auto leida = leerSesion(pedido.sesion, opcionesLectura(pedido.cualquierClave, err), &error);
     if (!leida) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
     }
     InformeJUnit junit;
-    if (!pedido.junit.isEmpty() && !junit.abrir(pedido.junit, pedido.sesion, &error)) {
+    if (!pedido.junit.isEmpty() &&
+        !junit.abrir(pedido.junit, pedido.sesion, QFileInfo(pedido.sesion).completeBaseName(), &error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
@@ -183,29 +194,33 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         }
         api->ReloadINIFile();
     }
-    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
-    err.flush();
 
     constexpr std::size_t kDiferenciasMostradas = 20;
     Reproduccion reproduccion(*api, std::move(*leida), reloj, {pedido.comparar, pedido.ignorar, pedido.considerar});
-    std::vector<CasoJUnit> casos;
     std::size_t mostradas = 0;
     while (!reproduccion.terminada()) {
-        const LlamadaReproducida paso = reproduccion.siguiente();
+        const auto hecho = reproduccion.siguiente();
+        if (!hecho) break;
+        const LlamadaReproducida& paso = *hecho;
         CasoJUnit caso;
         caso.nombre =
             QStringLiteral("%1 %2").arg(paso.indice + 1, 4, 10, QLatin1Char('0')).arg(nombreDeLlamada(paso.guardado));
         caso.segundos = paso.segundos;
         caso.error = paso.error;
         caso.diferencias = paso.diferencias;
+        // Without comparing, what failed the call is the case's failure.
+        if (!pedido.comparar && paso.fallida && caso.error.isEmpty()) caso.error = resumen(paso.nuevo);
         if (paso.veredicto == Veredicto::Igual) {
-            if (!pedido.comparar) out << QStringLiteral("%1  %2\n").arg(caso.nombre, resumen(paso.nuevo));
+            if (!pedido.comparar)
+                out << QStringLiteral("%1  %2\n").arg(textoVisible(caso.nombre), textoVisible(resumen(paso.nuevo)));
         } else if (mostradas++ < kDiferenciasMostradas) {
-            out << QStringLiteral("%1 (línea %2 de la sesión)\n").arg(caso.nombre, QString::number(paso.linea));
-            if (!caso.error.isEmpty()) out << QStringLiteral("  no se pudo hacer: ") << caso.error << '\n';
+            out << QStringLiteral("%1 (línea %2 de la sesión)\n")
+                       .arg(textoVisible(caso.nombre), QString::number(paso.linea));
+            if (!caso.error.isEmpty())
+                out << QStringLiteral("  no se pudo hacer: ") << textoVisible(caso.error) << '\n';
             out << textoDiferencias(caso.diferencias);
         }
-        casos.push_back(std::move(caso));
+        junit.agregar(caso);
     }
     if (mostradas > kDiferenciasMostradas)
         out << QStringLiteral("… y %1 más.\n")
@@ -226,7 +241,12 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
         api->ReloadINIFile();
         nueva.reset();
     }
-    if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.sesion).completeBaseName(), casos, &error)) {
+    // A file changed under the replay stops it: what follows is not the session that was checked.
+    if (!reproduccion.error().isEmpty()) {
+        err << QStringLiteral("fiscalve: ") << textoVisible(reproduccion.error()) << '\n';
+        return kUso;
+    }
+    if (!pedido.junit.isEmpty() && !junit.escribir(&error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
@@ -238,10 +258,10 @@ int reproducir(const FiscalVE32* api, const PedidoReproducir& pedido, const Relo
 int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
     QString error;
     // Nothing is written: a key of any name is only compared.
-    const auto a = leerSesion(pedido.a, {true}, &error);
-    const auto b = a ? leerSesion(pedido.b, {true}, &error) : std::nullopt;
+    const auto a = leerSesion(pedido.a, opcionesLectura(true, err), &error);
+    const auto b = a ? leerSesion(pedido.b, opcionesLectura(true, err), &error) : std::nullopt;
     if (!a || !b) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
     }
     InformeJUnit junit;
@@ -252,85 +272,91 @@ int comparar(const PedidoComparar& pedido, QTextStream& out, QTextStream& err) {
                        .arg(pedido.junit);
             return kUso;
         }
-        if (!junit.abrir(pedido.junit, pedido.a, &error)) {
+        const QString suite =
+            QFileInfo(pedido.a).completeBaseName() + QStringLiteral(" y ") + QFileInfo(pedido.b).completeBaseName();
+        if (!junit.abrir(pedido.junit, pedido.a, suite, &error)) {
             err << QStringLiteral("fiscalve: ") << error << '\n';
             return kUso;
         }
     }
-    for (const auto* leida : {&*a, &*b})
-        for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
-    err.flush();
 
-    const QString nombreA = QFileInfo(pedido.a).fileName(), nombreB = QFileInfo(pedido.b).fileName();
-    const ComparacionSesiones c = compararSesiones(*a, *b, pedido.ignorar, pedido.considerar);
-    if (!c.alineado)
+    // Names and texts from the files reach the terminal escaped.
+    const QString nombreA = textoVisible(QFileInfo(pedido.a).fileName()),
+                  nombreB = textoVisible(QFileInfo(pedido.b).fileName());
+    ComparacionSesiones c(*a, *b, pedido.ignorar, pedido.considerar);
+    if (!c.alineado())
         out << QStringLiteral(
                    "Las sesiones difieren en más de %1 llamadas añadidas o quitadas: las que siguen a su comienzo "
                    "común se emparejan en orden.\n")
                    .arg(kCambiosMaximos);
     constexpr std::size_t kDiferenciasMostradas = 20;
     std::size_t mostradas = 0;
-    std::vector<CasoJUnit> casos;
-    for (std::size_t i = 0; i < c.pares.size(); ++i) {
-        const ParComparado& par = c.pares[i];
-        const RegistroLlamada& r = par.a ? par.a->registro : par.b->registro;
+    for (std::size_t i = 1; !c.terminada(); ++i) {
+        const auto par = c.siguiente();
+        if (!par) break;
         CasoJUnit caso;
-        caso.nombre = QStringLiteral("%1 %2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(nombreDeLlamada(r));
-        caso.segundos = static_cast<double>(r.duracionUs) / 1e6;
+        caso.nombre = QStringLiteral("%1 %2").arg(i, 4, 10, QLatin1Char('0')).arg(par->llamada);
+        caso.segundos = static_cast<double>(par->duracionUs) / 1e6;
         QString donde;
-        switch (par.clase) {
+        switch (par->clase) {
             case ParComparado::Clase::Igual:
                 break;
             case ParComparado::Clase::Distinta:
-                caso.diferencias = par.diferencias;
+                caso.diferencias = par->diferencias;
                 donde = QStringLiteral("línea %1 de %2, línea %3 de %4")
-                            .arg(QString::number(par.a->numero), nombreA, QString::number(par.b->numero), nombreB);
+                            .arg(QString::number(a->numero(*par->a)), nombreA, QString::number(b->numero(*par->b)),
+                                 nombreB);
                 break;
             case ParComparado::Clase::Falta:
                 caso.error = QStringLiteral("falta en %1 (línea %2 de %3)")
-                                 .arg(nombreB, QString::number(par.a->numero), nombreA);
+                                 .arg(nombreB, QString::number(a->numero(*par->a)), nombreA);
                 break;
             case ParComparado::Clase::Sobra:
                 caso.error = QStringLiteral("sobra en %1 (línea %2), no está en %3")
-                                 .arg(nombreB, QString::number(par.b->numero), nombreA);
+                                 .arg(nombreB, QString::number(b->numero(*par->b)), nombreA);
                 break;
         }
-        if (par.clase != ParComparado::Clase::Igual && mostradas++ < kDiferenciasMostradas) {
+        if (par->clase != ParComparado::Clase::Igual && mostradas++ < kDiferenciasMostradas) {
             if (caso.error.isEmpty())
-                out << QStringLiteral("%1 (%2)\n").arg(caso.nombre, donde)
+                out << QStringLiteral("%1 (%2)\n").arg(textoVisible(caso.nombre), donde)
                     << textoDiferencias(caso.diferencias, nombreA, nombreB);
             else
-                out << QStringLiteral("%1: %2\n").arg(caso.nombre, caso.error);
+                out << QStringLiteral("%1: %2\n").arg(textoVisible(caso.nombre), caso.error);
         }
-        casos.push_back(std::move(caso));
+        junit.agregar(caso);
+    }
+    if (!c.error().isEmpty()) {
+        err << QStringLiteral("fiscalve: ") << textoVisible(c.error()) << '\n';
+        return kUso;
     }
     if (mostradas > kDiferenciasMostradas)
         out << QStringLiteral("… y %1 más.\n")
                    .arg(contar(mostradas - kDiferenciasMostradas, "diferencia", "diferencias"));
-    out << resumenComparacion(c, *a, nombreA, *b, nombreB) << '\n';
-    if (!pedido.junit.isEmpty() && !junit.escribir(QFileInfo(pedido.a).completeBaseName() + QStringLiteral(" y ") +
-                                                       QFileInfo(pedido.b).completeBaseName(),
-                                                   casos, &error)) {
+    out << resumenComparacion(c.cuenta(), a->size(), nombreA, b->size(), nombreB) << '\n';
+    if (!pedido.junit.isEmpty() && !junit.escribir(&error)) {
         err << QStringLiteral("fiscalve: ") << error << '\n';
         return kUso;
     }
-    return c.igual() ? kAceptada : kRechazada;
+    return c.cuenta().igual() ? kAceptada : kRechazada;
 }
 
 int resumen(const QString& sesion, bool json, QTextStream& out, QTextStream& err) {
     QString error;
-    const auto leida = leerSesion(sesion, {true}, &error);
-    if (!leida) {
-        err << QStringLiteral("fiscalve: ") << error << '\n';
+    const auto fallo = [&] {
+        err << QStringLiteral("fiscalve: ") << textoVisible(error) << '\n';
         return kUso;
-    }
-    for (const QString& aviso : leida->avisos) err << QStringLiteral("fiscalve: aviso: ") << aviso << '\n';
-    const ResumenSesion r = resumirSesion(*leida);
+    };
+    // A line at a time: a day of any length costs the same memory.
+    const auto archivo = abrirSesion(sesion, &error);
+    if (!archivo) return fallo();
+    LectorSesion lector(*archivo, sesion, opcionesLectura(true, err));
+    const auto r = resumirSesion(lector, &error);
+    if (!r) return fallo();
     const QString nombre = QFileInfo(sesion).fileName();
-    if (json)
-        out << QString::fromUtf8(resumenEnJson(r, nombre)) << '\n';
-    else
-        out << resumenEnTexto(r, nombre);
+    if (!(json ? escribirResumenEnJson : escribirResumenEnTexto)(out, *r, nombre, lector, &error)) {
+        out.flush();
+        return fallo();
+    }
     return kAceptada;
 }
 

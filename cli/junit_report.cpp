@@ -1,7 +1,9 @@
 #include "cli/junit_report.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 
 InformeJUnit::InformeJUnit() = default;
@@ -27,7 +29,7 @@ QString textoParaXml(const QString& texto) {
     return limpio;
 }
 
-bool InformeJUnit::abrir(const QString& ruta, const QString& sesion, QString* error) {
+bool InformeJUnit::abrir(const QString& ruta, const QString& sesion, const QString& suite, QString* error) {
     // The same file under another name too: a link, a path through one.
     const QString destino = QFileInfo(ruta).canonicalFilePath();
     if (!destino.isEmpty() && destino == QFileInfo(sesion).canonicalFilePath()) {
@@ -36,6 +38,7 @@ bool InformeJUnit::abrir(const QString& ruta, const QString& sesion, QString* er
         return false;
     }
     ruta_ = ruta;
+    suite_ = textoParaXml(suite);
     // Tried now and let go: a replay killed midway leaves no file behind.
     QSaveFile prueba(ruta);
     if (QFileInfo(ruta).isDir() || !prueba.open(QIODevice::WriteOnly)) {
@@ -47,57 +50,84 @@ bool InformeJUnit::abrir(const QString& ruta, const QString& sesion, QString* er
     }
     prueba.cancelWriting();
     prueba.commit();
+    // Its name never asked for, the file of the cases has none where the
+    // system allows: nothing of it outlives the process.
+    casos_ = std::make_unique<QTemporaryFile>();
+    if (!casos_->open()) {
+        if (error)
+            *error = QStringLiteral("No se puede escribir %1: no hay lugar para sus casos en %2 (%3)")
+                         .arg(ruta, QDir::tempPath(), casos_->errorString());
+        casos_.reset();
+        return false;
+    }
+    xml_ = std::make_unique<QXmlStreamWriter>(casos_.get());
+    xml_->setAutoFormatting(true);
+    // The cases indented as inside their suite: the two elements around
+    // them opened here, and left out when the report is put together. The
+    // suite's start tag is left open, as the head leaves its own: the first
+    // case closes it.
+    xml_->writeStartElement(QStringLiteral("testsuites"));
+    xml_->writeStartElement(QStringLiteral("testsuite"));
+    casos_->flush();
+    inicioCasos_ = casos_->pos();
     return true;
 }
 
-bool InformeJUnit::escribir(const QString& suite, const std::vector<CasoJUnit>& casos, QString* error) {
-    archivo_ = std::make_unique<QSaveFile>(ruta_);
-    if (!archivo_->open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta_, archivo_->errorString());
-        archivo_.reset();
-        return false;
-    }
-    int fallidos = 0;
-    double total = 0;
-    for (const auto& c : casos) {
-        fallidos += !c.diferencias.empty() || !c.error.isEmpty();
-        total += c.segundos;
-    }
-    QXmlStreamWriter xml(archivo_.get());
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("testsuites"));
-    xml.writeAttribute(QStringLiteral("tests"), QString::number(casos.size()));
-    xml.writeAttribute(QStringLiteral("failures"), QString::number(fallidos));
-    xml.writeStartElement(QStringLiteral("testsuite"));
-    xml.writeAttribute(QStringLiteral("name"), textoParaXml(suite));
-    xml.writeAttribute(QStringLiteral("tests"), QString::number(casos.size()));
-    xml.writeAttribute(QStringLiteral("failures"), QString::number(fallidos));
-    xml.writeAttribute(QStringLiteral("errors"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("time"), QString::number(total, 'f', 6));
-    for (const auto& c : casos) {
-        xml.writeStartElement(QStringLiteral("testcase"));
-        xml.writeAttribute(QStringLiteral("classname"), textoParaXml(suite));
-        xml.writeAttribute(QStringLiteral("name"), textoParaXml(c.nombre));
-        xml.writeAttribute(QStringLiteral("time"), QString::number(c.segundos, 'f', 6));
-        if (!c.diferencias.empty() || !c.error.isEmpty()) {
-            QStringList lineas;
-            if (!c.error.isEmpty()) lineas << c.error;
-            for (const auto& d : c.diferencias)
-                lineas << QStringLiteral("%1: guardado %2, obtenido %3").arg(d.campo, d.guardado, d.obtenido);
-            xml.writeStartElement(QStringLiteral("failure"));
-            xml.writeAttribute(QStringLiteral("message"), textoParaXml(lineas.first()));
-            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("diferencia"));
-            xml.writeCharacters(textoParaXml(lineas.join(u'\n')));
-            xml.writeEndElement();
-        }
+void InformeJUnit::agregar(const CasoJUnit& c) {
+    if (!xml_) return;
+    QXmlStreamWriter& xml = *xml_;
+    ++cuantos_;
+    segundos_ += c.segundos;
+    xml.writeStartElement(QStringLiteral("testcase"));
+    xml.writeAttribute(QStringLiteral("classname"), suite_);
+    xml.writeAttribute(QStringLiteral("name"), textoParaXml(c.nombre));
+    xml.writeAttribute(QStringLiteral("time"), QString::number(c.segundos, 'f', 6));
+    if (!c.diferencias.empty() || !c.error.isEmpty()) {
+        ++fallidos_;
+        QStringList lineas;
+        if (!c.error.isEmpty()) lineas << c.error;
+        for (const auto& d : c.diferencias)
+            lineas << QStringLiteral("%1: guardado %2, obtenido %3").arg(d.campo, d.guardado, d.obtenido);
+        xml.writeStartElement(QStringLiteral("failure"));
+        xml.writeAttribute(QStringLiteral("message"), textoParaXml(lineas.first()));
+        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("diferencia"));
+        xml.writeCharacters(textoParaXml(lineas.join(u'\n')));
         xml.writeEndElement();
     }
     xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    const bool bien = !xml.hasError() && archivo_->commit();
-    if (!bien && error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta_, archivo_->errorString());
-    archivo_.reset();
-    return bien;
+}
+
+bool InformeJUnit::escribir(QString* error) {
+    QSaveFile archivo(ruta_);
+    const auto fallo = [&] {
+        if (error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta_, archivo.errorString());
+        return false;
+    };
+    if (!xml_ || xml_->hasError() || !archivo.open(QIODevice::WriteOnly)) return fallo();
+    // The head, with the counts known only now, then the cases as written,
+    // then the ends, laid out as one writer lays out the whole.
+    QByteArray cabeza;
+    {
+        QXmlStreamWriter xml(&cabeza);
+        xml.setAutoFormatting(true);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("testsuites"));
+        xml.writeAttribute(QStringLiteral("tests"), QString::number(cuantos_));
+        xml.writeAttribute(QStringLiteral("failures"), QString::number(fallidos_));
+        xml.writeStartElement(QStringLiteral("testsuite"));
+        xml.writeAttribute(QStringLiteral("name"), suite_);
+        xml.writeAttribute(QStringLiteral("tests"), QString::number(cuantos_));
+        xml.writeAttribute(QStringLiteral("failures"), QString::number(fallidos_));
+        xml.writeAttribute(QStringLiteral("errors"), QStringLiteral("0"));
+        xml.writeAttribute(QStringLiteral("time"), QString::number(segundos_, 'f', 6));
+    }
+    bool bien = archivo.write(cabeza) == cabeza.size() && casos_->flush() && casos_->seek(inicioCasos_);
+    constexpr qint64 kBloque = qint64{1} << 20;
+    while (bien && !casos_->atEnd()) {
+        const QByteArray bloque = casos_->read(kBloque);
+        bien = !bloque.isEmpty() && archivo.write(bloque) == bloque.size();
+    }
+    bien = bien && archivo.write(cuantos_ > 0 ? "\n    </testsuite>\n</testsuites>\n" : "/>\n</testsuites>\n") >= 0;
+    if (!bien || !archivo.commit()) return fallo();
+    return true;
 }

@@ -10,7 +10,8 @@
 
 #include "console/core/session_comparison.h"
 
-class QSaveFile;
+class QTemporaryFile;
+class QXmlStreamWriter;
 
 struct CasoJUnit {
     QString nombre;  // "0012 FiscalVE_VendeArticulo(+)"
@@ -26,16 +27,25 @@ class InformeJUnit {
     InformeJUnit(const InformeJUnit&) = delete;
     InformeJUnit& operator=(const InformeJUnit&) = delete;
 
-    // Whether `ruta` can take the report of the session `sesion`: false and
-    // why when it cannot be written, or when it is the session file itself.
-    bool abrir(const QString& ruta, const QString& sesion, QString* error);
-    // Writes the report for the suite and puts it in place whole; false and
-    // why on failure. Any byte of a text is written as XML can hold it.
-    bool escribir(const QString& suite, const std::vector<CasoJUnit>& casos, QString* error);
+    // Whether `ruta` can take the report of the session `sesion`, as the
+    // suite `suite`: false and why when it cannot be written, or when it is
+    // the session file itself.
+    bool abrir(const QString& ruta, const QString& sesion, const QString& suite, QString* error);
+    // One case more, kept on disk (a file without a name) and not in
+    // memory: a day of a million calls makes a million cases. Only after abrir.
+    void agregar(const CasoJUnit& caso);
+    // Writes the report of the cases added and puts it in place whole;
+    // false and why on failure. Any byte of a text is written as XML can
+    // hold it.
+    bool escribir(QString* error);
 
   private:
-    QString ruta_;
-    std::unique_ptr<QSaveFile> archivo_;
+    QString ruta_, suite_;
+    std::unique_ptr<QTemporaryFile> casos_;
+    std::unique_ptr<QXmlStreamWriter> xml_;
+    qint64 inicioCasos_ = 0;
+    std::size_t cuantos_ = 0, fallidos_ = 0;
+    double segundos_ = 0;
 };
 
 // A text as XML 1.0 can hold it: the control characters it forbids, and

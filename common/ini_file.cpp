@@ -441,9 +441,7 @@ void writeString(const std::string& path, std::string_view section, std::string_
     // for a user whom the permissions would not stop; the rename would.
     if (existe && (!sys::writable(destino) || info.readOnly)) throw WriteError(completa);
 
-    Texto texto = decodificar(contenido);
-    texto.texto = editar(texto.texto, cp1252::toUtf8(section), cp1252::toUtf8(key), cp1252::toUtf8(value));
-    const std::string nuevo = codificar(texto);
+    const std::string nuevo = conClaveEscrita(contenido, section, key, value);
     if (existe && nuevo == contenido) return;
 
     switch (reemplazarAtomicamente(destino, nuevo, existe ? &info : nullptr)) {
@@ -456,6 +454,30 @@ void writeString(const std::string& path, std::string_view section, std::string_
             break;
     }
     throw WriteError(completa);
+}
+
+std::string conClaveEscrita(const std::string& archivo, std::string_view section, std::string_view key,
+                            std::string_view value) {
+    Texto texto = decodificar(archivo);
+    texto.texto = editar(texto.texto, cp1252::toUtf8(section), cp1252::toUtf8(key), cp1252::toUtf8(value));
+    std::string nuevo = codificar(texto);
+    // A Windows-1252 file is told from UTF-8 by its bytes alone: a value
+    // whose bytes are well-formed UTF-8 by chance ("Ã©", C3 A9) in a file
+    // otherwise ASCII would be read back as UTF-8, another value ("é"). Such
+    // a file is written as Windows' own profile functions write a Unicode
+    // one, UTF-16 with its mark, which they and this layer read alike.
+    if (texto.codificacion == Codificacion::Windows1252 &&
+        decodificar(nuevo).codificacion != Codificacion::Windows1252) {
+        texto.codificacion = Codificacion::Utf16LE;
+        texto.marca = true;
+        nuevo = codificar(texto);
+    }
+    return nuevo;
+}
+
+std::optional<std::string> valorLeido(const std::string& archivo, std::string_view section, std::string_view key) {
+    const auto valor = valorEn(decodificar(archivo).texto, cp1252::toUtf8(section), cp1252::toUtf8(key));
+    return valor ? std::optional(cp1252::fromUtf8(*valor)) : std::nullopt;
 }
 
 void pruebas::fijarAntesDeRenombrar(std::function<void(const std::string&)> gancho) {

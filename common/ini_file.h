@@ -27,6 +27,7 @@
 // device) is refused without blocking on it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,5 +92,14 @@ std::string readString(const std::string& path, std::string_view section, std::s
 // Throws WriteError when the file cannot be written, NombreNoValido for a
 // section or key that nombreValido refuses.
 void writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+
+// What writeString puts in place of a file's bytes, and what a read takes
+// from them: the layer between the file's read and its write, apart so that
+// it can be tried on any bytes without a file (tests/fuzz). Names and
+// values are Windows-1252, as for readString and writeString; the names
+// must be valid.
+std::string conClaveEscrita(const std::string& archivo, std::string_view section, std::string_view key,
+                            std::string_view value);
+std::optional<std::string> valorLeido(const std::string& archivo, std::string_view section, std::string_view key);
 
 }  // namespace ini

@@ -3,7 +3,7 @@
 # they are missing. Everything comes from Debian's archive.
 set -euo pipefail
 paquetes=(
-  cmake make g++ pkg-config clang-format
+  cmake make g++ pkg-config clang-format clang
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation

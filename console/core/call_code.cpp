@@ -4,6 +4,7 @@
 
 #include "common/cp1252.h"
 #include "console/core/command_table.h"
+#include "console/core/record_text.h"
 #include "console/core/session_reader.h"
 #include "console/core/session_replay.h"
 #include "library/signatures.h"
@@ -18,10 +19,29 @@ QString sinPrefijo(const std::string& funcion) {
     return f;
 }
 
-// A saved text inside a C comment: escaped as a literal is, and never ending
-// the comment.
+// Neither ends the comment it stands in nor opens one within it (which
+// -Wall refuses).
+QString sinDelimitadoresC(QString t) {
+    return t.replace(QStringLiteral("*/"), QStringLiteral("*\\/"))
+        .replace(QStringLiteral("/*"), QStringLiteral("/\\*"));
+}
+
+// A saved text inside a C comment: escaped as a literal is.
 QString enComentario(const std::string& bytes) {
-    return literalC(bytes).replace(QStringLiteral("*/"), QStringLiteral("*\\/"));
+    return sinDelimitadoresC(literalC(bytes));
+}
+
+// A name or a message of the record inside a C comment: on one line, its
+// control characters escaped, so that no line end of it can leave the
+// comment nor splice it with a trigraph.
+QString enComentario(const QString& texto) {
+    return sinDelimitadoresC(textoVisible(texto));
+}
+
+// A comment line of the shell copy: one line whatever the record holds, its
+// control characters escaped, so that nothing of it runs as a command.
+QString comentarioShell(const QString& texto) {
+    return QStringLiteral("# ") + textoVisible(texto) + u'\n';
 }
 
 QString enteroC(int32_t n) {
@@ -100,10 +120,10 @@ QString llamadaC(const RegistroLlamada& r, const firmas::Firma& firma, std::size
             cuerpo << QStringLiteral("FiscalVE_RetornoImpresoraMFD(&ack, &st1, &st2, &st3);");
             break;
     }
-    bloque +=
-        sangria + QStringLiteral("/* %1. %2: guardado %3. */\n")
-                      .arg(numero)
-                      .arg(r.nodo.isEmpty() ? QString::fromLatin1(firma.nombre) : r.nodo, guardadoEnComentario(r));
+    bloque += sangria + QStringLiteral("/* %1. %2: guardado %3. */\n")
+                            .arg(numero)
+                            .arg(enComentario(r.nodo.isEmpty() ? QString::fromLatin1(firma.nombre) : r.nodo),
+                                 guardadoEnComentario(r));
     if (buffers.isEmpty()) {
         for (const QString& l : cuerpo) bloque += sangria + l + u'\n';
     } else {
@@ -166,10 +186,11 @@ QString comoC(const std::vector<RegistroLlamada>& registros) {
         const firmas::Firma* firma = firmas::buscar(r.funcion);
         if (firma == nullptr || r.fallo == RegistroLlamada::Fallo::Conversion ||
             r.argumentos.size() != firma->parametros().size()) {
+            // Only the record's texts escaped: the comment's own end stays.
             c += QStringLiteral("    /* %1. %2: no se llamó a la librería (%3). */\n")
                      .arg(numero)
-                     .arg(nombreDeLlamada(r), r.error.isEmpty() ? QStringLiteral("sin argumentos") : r.error)
-                     .replace(QStringLiteral("*/"), QStringLiteral("*\\/"));
+                     .arg(enComentario(nombreDeLlamada(r)),
+                          r.error.isEmpty() ? QStringLiteral("sin argumentos") : enComentario(r.error));
             continue;
         }
         c += llamadaC(r, *firma, numero);
@@ -184,18 +205,21 @@ QString comoFiscalve(const std::vector<RegistroLlamada>& registros) {
     for (const RegistroLlamada& r : registros) {
         if (r.origen == OrigenLlamada::Aviso) continue;
         if (r.origen == OrigenLlamada::Configuracion && r.cambio) {
-            t += QStringLiteral("# %1: la consola lo escribió; fiscalve ejecutar no escribe FISCALVE32.ini.\n")
-                     .arg(cambioEnPalabras(*r.cambio));
+            t += comentarioShell(
+                QStringLiteral("%1: la consola lo escribió; fiscalve ejecutar no escribe FISCALVE32.ini.")
+                    .arg(cambioEnPalabras(*r.cambio)));
             continue;
         }
         if (r.fallo == RegistroLlamada::Fallo::Conversion) {
-            t += QStringLiteral("# %1: no se llamó a la librería (%2).\n").arg(nombreDeLlamada(r), r.error);
+            t +=
+                comentarioShell(QStringLiteral("%1: no se llamó a la librería (%2).").arg(nombreDeLlamada(r), r.error));
             continue;
         }
         if (r.origen == OrigenLlamada::Inicio) {
             // Each run makes them itself before its entry: a line of their own would make them twice.
-            t += QStringLiteral("# %1: una llamada de arranque; cada fiscalve ejecutar la hace antes de su entrada.\n")
-                     .arg(nombreDeLlamada(r));
+            t += comentarioShell(
+                QStringLiteral("%1: una llamada de arranque; cada fiscalve ejecutar la hace antes de su entrada.")
+                    .arg(nombreDeLlamada(r)));
             continue;
         }
         const Entrada* e =
@@ -206,20 +230,36 @@ QString comoFiscalve(const std::vector<RegistroLlamada>& registros) {
                           ? std::optional(r.ranuras)
                           : ranurasDeArgumentos(*e, r);
         if (e == nullptr || !ranuras) {
-            t += QStringLiteral("# %1: no es una entrada de la consola; fiscalve ejecutar no la llama.\n")
-                     .arg(nombreDeLlamada(r));
+            t += comentarioShell(QStringLiteral("%1: no es una entrada de la consola; fiscalve ejecutar no la llama.")
+                                     .arg(nombreDeLlamada(r)));
             continue;
         }
         // The function's name where it names this entry alone, else the node's text.
         const QString funcion = sinPrefijo(e->funcion);
         QStringList palabras{QStringLiteral("fiscalve"), QStringLiteral("ejecutar"),
                              buscarEntradaPorNombre(funcion) == e ? funcion : palabraShell(QString::fromUtf8(e->nodo))};
+        QStringList conNulo;
         for (std::size_t k = 0; k < ranuras->size(); ++k) {
             const RanuraUsada& ranura = (*ranuras)[k];
             if (ranura.relojIntacto) continue;
-            palabras << palabraShell(QStringLiteral("%1=%2").arg(k + 1).arg(ranura.texto));
+            // No shell word holds a zero byte; the library was handed the
+            // text up to it, and so is fiscalve.
+            QString texto = ranura.texto;
+            if (const qsizetype nulo = texto.indexOf(QChar(u'\0')); nulo >= 0) {
+                texto.truncate(nulo);
+                conNulo << QString::number(k + 1);
+            }
+            palabras << palabraShell(QStringLiteral("%1=%2").arg(k + 1).arg(texto));
         }
         if (e->variante == Variante::ReduccionZ) palabras << QStringLiteral("--si");
+        if (!conNulo.isEmpty()) {
+            const QString cuales =
+                conNulo.size() == 1 ? QStringLiteral("La ranura %1 lleva").arg(conNulo.first())
+                                    : QStringLiteral("Las ranuras %1 llevan").arg(conNulo.join(QStringLiteral(", ")));
+            t += comentarioShell(cuales +
+                                 QStringLiteral(" un byte nulo: la consola pasó a la librería el texto hasta él, y así "
+                                                "lo pasa la línea que sigue."));
+        }
         t += palabras.join(u' ') + u'\n';
     }
     return t;

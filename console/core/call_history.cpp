@@ -153,7 +153,7 @@ void Historial::agregarUno(const RegistroLlamada& r) {
     if (!diferir_) beginInsertRows({}, fila, fila);
     if (spool_) {
         inicios_.push_back(spool_->fin());
-        QByteArray linea = lineaDeSesion(r);
+        QByteArray linea = lineaDeSesionQueCabe(r);
         linea.append('\n');
         if (!spool_->agregar(linea)) {
             // A full disk: keep what is written and hold the rest in memory.
@@ -222,7 +222,7 @@ bool Historial::guardar(const QString& ruta, QString* error) const {
     if (spool_) {
         bien = spool_->copiarEn(destino);
     } else {
-        for (const auto& r : todos_) bien = bien && destino.write(lineaDeSesion(r) + '\n') >= 0;
+        for (const auto& r : todos_) bien = bien && destino.write(lineaDeSesionQueCabe(r) + '\n') >= 0;
     }
     if (!bien || !destino.commit()) {
         if (error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta, destino.errorString());

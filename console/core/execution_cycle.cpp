@@ -15,6 +15,7 @@
 #include "console/core/command_table.h"
 #include "console/core/console_values.h"
 #include "console/core/integer_conversion.h"
+#include "console/core/record_text.h"
 #include "console/core/return_messages.h"
 #include "library/binding.h"
 #include "library/signatures.h"
@@ -208,7 +209,9 @@ std::optional<RegistroLlamada> ejecutarEntrada(const FiscalVE32& api, const Entr
 bool argumentosEncajan(std::string_view funcion, const std::vector<ArgumentoPasado>& argumentos, QString* error) {
     const firmas::Firma* firma = firmas::buscar(funcion);
     if (firma == nullptr) {
-        if (error) *error = QStringLiteral("la librería no tiene la función «%1»").arg(QString::fromUtf8(funcion));
+        if (error)
+            *error =
+                QStringLiteral("la librería no tiene la función «%1»").arg(textoVisible(QString::fromUtf8(funcion)));
         return false;
     }
     const auto parametros = firma->parametros();

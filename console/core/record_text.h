@@ -23,3 +23,9 @@ QString contar(std::size_t n, const char* singular, const char* plural);
 
 // A byte string as hex pairs separated by blanks ("30 31 a0").
 QString hexLegible(const std::string& bytes);
+
+// A text from a file as a terminal may show it: every control character
+// (C0, DEL, C1; line ends too) as "\xHH", so that no escape sequence of a
+// session shared from elsewhere retitles the window, clears the screen or
+// makes a line of its own.
+QString textoVisible(const QString& texto);

@@ -6,6 +6,7 @@
 
 #include "common/cp1252.h"
 #include "common/printer_texts.h"
+#include "console/core/record_text.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ QString textoDiferencias(const std::vector<Diferencia>& diferencias, const QStri
     QString t;
     for (const auto& d : diferencias)
         t += QStringLiteral("  %1\n    - %2: %3\n    + %4: %5\n")
-                 .arg(d.campo, guardado, d.guardado, obtenido, d.obtenido);
+                 .arg(textoVisible(d.campo), textoVisible(guardado), textoVisible(d.guardado), textoVisible(obtenido),
+                      textoVisible(d.obtenido));
     return t;
 }
 

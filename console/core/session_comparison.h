@@ -56,8 +56,9 @@ class Comparador {
 };
 
 // The differences as fiscalve prints them and the history's detail shows
-// them: each field, then its saved and its new value, one a line.
-// `guardado` and `obtenido` name the two sides.
+// them: each field, then its saved and its new value, one a line, control
+// characters escaped (textoVisible). `guardado` and `obtenido` name the two
+// sides.
 QString textoDiferencias(const std::vector<Diferencia>& diferencias,
                          const QString& guardado = QStringLiteral("guardado"),
                          const QString& obtenido = QStringLiteral("obtenido"));

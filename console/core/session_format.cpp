@@ -6,13 +6,17 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "common/cp1252.h"
+#include "common/session_line.h"
+#include "console/core/record_text.h"
 
 namespace {
 
@@ -62,9 +66,37 @@ E valorDe(const std::array<std::pair<E, const char*>, N>& tabla, const QJsonValu
     throw Malformado(std::string("valor desconocido en \"") + campo + "\"");
 }
 
+[[noreturn]] void seEsperaba(const char* que, const char* campo) {
+    throw Malformado(std::string("se esperaba ") + que + " en \"" + campo + "\"");
+}
+
+// A member that may be absent or null (then Undefined), else only of one kind.
+QJsonValue miembroDe(const QJsonObject& o, const char* campo, QJsonValue::Type tipo, const char* que) {
+    const QJsonValue v = o.value(QLatin1String(campo));
+    if (v.isUndefined() || v.isNull()) return {};
+    if (v.type() != tipo) seEsperaba(que, campo);
+    return v;
+}
+QString textoDe(const QJsonObject& o, const char* campo) {
+    return miembroDe(o, campo, QJsonValue::String, "un texto").toString();
+}
+QJsonArray listaDe(const QJsonObject& o, const char* campo) {
+    return miembroDe(o, campo, QJsonValue::Array, "una lista").toArray();
+}
+std::optional<QJsonObject> objetoDe(const QJsonObject& o, const char* campo) {
+    const QJsonValue v = miembroDe(o, campo, QJsonValue::Object, "un objeto");
+    return v.isObject() ? std::optional(v.toObject()) : std::nullopt;
+}
+QJsonObject elementoObjeto(const QJsonValue& v, const char* campo) {
+    if (!v.isObject()) seEsperaba("una lista de objetos", campo);
+    return v.toObject();
+}
+
 std::string bytesDe(const QJsonValue& v, const char* campo) {
     const QJsonValue hex = v.toObject().value(QStringLiteral("hex"));
     if (!v.isObject() || !hex.isString()) throw Malformado(std::string("texto sin \"hex\" en \"") + campo + "\"");
+    const QJsonValue lectura = v.toObject().value(QStringLiteral("texto"));
+    if (!lectura.isUndefined() && !lectura.isString()) seEsperaba("un texto", "texto");
     const QByteArray crudo = hex.toString().toLatin1();
     const auto decodificado = QByteArray::fromHex(crudo);
     if (crudo.size() % 2 != 0 || decodificado.toHex() != crudo.toLower())
@@ -72,9 +104,15 @@ std::string bytesDe(const QJsonValue& v, const char* campo) {
     return decodificado.toStdString();
 }
 
+// A whole number that a 64-bit integer holds: JSON numbers are doubles,
+// and converting one beyond that range is undefined.
 int64_t entero(const QJsonValue& v, const char* campo) {
     if (!v.isDouble()) throw Malformado(std::string("se esperaba un número en \"") + campo + "\"");
-    return static_cast<int64_t>(v.toDouble());
+    const double d = v.toDouble();
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        throw Malformado(std::string("número fuera de rango en \"") + campo + "\"");
+    if (std::trunc(d) != d) seEsperaba("un número entero", campo);
+    return static_cast<int64_t>(d);
 }
 int32_t entero32(const QJsonValue& v, const char* campo) {
     const int64_t n = entero(v, campo);
@@ -85,6 +123,77 @@ std::optional<int32_t> entero32Opcional(const QJsonValue& v, const char* campo) 
     if (v.isNull() || v.isUndefined()) return std::nullopt;
     return entero32(v, campo);
 }
+
+// A JSON string of the line from its opening quote, read as Qt reads it
+// (escapes decoded, the rest UTF-8), `i` left past its closing quote. The
+// line is valid JSON already.
+QString cadenaEn(QByteArrayView json, qsizetype& i) {
+    QString r;
+    qsizetype inicio = ++i;
+    const auto crudo = [&](qsizetype hasta) { r += QString::fromUtf8(json.sliced(inicio, hasta - inicio)); };
+    while (i < json.size() && json[i] != '"') {
+        if (json[i] != '\\') {
+            ++i;
+            continue;
+        }
+        crudo(i);
+        const char e = i + 1 < json.size() ? json[i + 1] : '\\';
+        if (e == 'u' && i + 5 < json.size()) {
+            r += QChar(static_cast<char16_t>(json.sliced(i + 2, 4).toByteArray().toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            constexpr std::string_view kDe = "bfnrt", kA = "\b\f\n\r\t";
+            const auto k = kDe.find(e);
+            r += QLatin1Char(k == std::string_view::npos ? e : kA[k]);
+            i += 2;
+        }
+        inicio = i;
+    }
+    crudo(i);
+    ++i;
+    return r;
+}
+
+// The first key that an object of the line holds twice. Qt keeps the last
+// of them, so the line would say one thing to jq and another to fiscalve.
+std::optional<QString> claveRepetida(QByteArrayView json) {
+    struct Nivel {
+        bool objeto;
+        bool esperaClave;
+        QSet<QString> claves;
+    };
+    std::vector<Nivel> niveles;
+    for (qsizetype i = 0; i < json.size();) {
+        switch (json[i]) {
+            case '{':
+            case '[':
+                niveles.push_back({json[i] == '{', json[i] == '{', {}});
+                break;
+            case '}':
+            case ']':
+                if (!niveles.empty()) niveles.pop_back();
+                break;
+            case ',':
+                if (!niveles.empty() && niveles.back().objeto) niveles.back().esperaClave = true;
+                break;
+            case '"': {
+                const QString cadena = cadenaEn(json, i);
+                if (!niveles.empty() && niveles.back().esperaClave) {
+                    Nivel& n = niveles.back();
+                    n.esperaClave = false;
+                    if (n.claves.contains(cadena)) return cadena;
+                    n.claves.insert(cadena);
+                }
+                continue;
+            }
+            default:
+                break;
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
 // The line is written directly, in the bytes that a QJsonDocument of the
 // same fields writes (members in key order, Qt's escapes and numbers): the
 // history writes one for every call, thousands a second in a replay, and
@@ -296,6 +405,25 @@ QByteArray lineaDeSesion(const RegistroLlamada& r) {
     return o.json();
 }
 
+QByteArray lineaDeSesionQueCabe(const RegistroLlamada& r, QString* aviso) {
+    QByteArray linea = lineaDeSesion(r);
+    if (aviso) aviso->clear();
+    if (static_cast<std::size_t>(linea.size()) <= kLineaSesionMaxima) return linea;
+    RegistroLlamada nota;
+    nota.cuando = r.cuando;
+    nota.origen = OrigenLlamada::Aviso;
+    const QString nombre = !r.nodo.isEmpty()    ? r.nodo
+                           : !r.funcion.empty() ? QString::fromStdString(r.funcion)
+                                                : QStringLiteral("La llamada");
+    nota.mensaje = QStringLiteral(
+                       "%1 no quedó grabada en la sesión: su línea pasaría de %2 MiB, el largo máximo de "
+                       "una línea de sesión.")
+                       .arg(nombre)
+                       .arg(kLineaSesionMaxima >> 20);
+    if (aviso) *aviso = nota.mensaje;
+    return lineaDeSesion(nota);
+}
+
 std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString* error) {
     QJsonParseError analisis{};
     const QJsonDocument doc = QJsonDocument::fromJson(linea, &analisis);
@@ -322,18 +450,19 @@ std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString*
         return std::nullopt;
     }
     try {
+        if (const auto repetida = claveRepetida(linea))
+            throw Malformado("la clave \"" + textoVisible(*repetida).toStdString() + "\" aparece dos veces");
         RegistroLlamada r;
-        const QJsonValue cuando = o.value(QStringLiteral("cuando"));
-        if (cuando.isString()) {
+        if (const QJsonValue cuando = miembroDe(o, "cuando", QJsonValue::String, "un texto"); cuando.isString()) {
             const QDateTime t = QDateTime::fromString(cuando.toString(), Qt::ISODateWithMs);
             if (!t.isValid()) throw Malformado("fecha no válida en \"cuando\"");
             r.cuando = t.toMSecsSinceEpoch();
         }
         r.origen = valorDe(kOrigenes, o.value(QStringLiteral("origen")), "origen");
-        r.nodo = o.value(QStringLiteral("nodo")).toString();
-        r.funcion = o.value(QStringLiteral("funcion")).toString().toStdString();
-        for (const auto& v : o.value(QStringLiteral("ranuras")).toArray()) {
-            const QJsonObject ranura = v.toObject();
+        r.nodo = textoDe(o, "nodo");
+        r.funcion = textoDe(o, "funcion").toStdString();
+        for (const auto& v : listaDe(o, "ranuras")) {
+            const QJsonObject ranura = elementoObjeto(v, "ranuras");
             const QJsonValue t = ranura.value(QStringLiteral("texto"));
             const QString texto = t.toObject().value(QStringLiteral("texto")).toString();
             // The hex is the truth; a slot is replayed from its text, so the
@@ -341,10 +470,11 @@ std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString*
             if (bytesDe(t, "ranuras") != cp1252::fromUtf8(texto.toStdString()))
                 throw Malformado("la ranura " + std::to_string(r.ranuras.size() + 1) +
                                  " dice en \"texto\" otros bytes que en \"hex\"");
-            r.ranuras.push_back({texto, ranura.value(QStringLiteral("reloj")).toBool()});
+            const QJsonValue reloj = miembroDe(ranura, "reloj", QJsonValue::Bool, "true o false");
+            r.ranuras.push_back({texto, reloj.toBool()});
         }
-        for (const auto& v : o.value(QStringLiteral("argumentos")).toArray()) {
-            const QJsonObject arg = v.toObject();
+        for (const auto& v : listaDe(o, "argumentos")) {
+            const QJsonObject arg = elementoObjeto(v, "argumentos");
             ArgumentoPasado a;
             a.clase = valorDe(kClases, arg.value(QStringLiteral("clase")), "clase");
             if (a.clase == ArgumentoPasado::Clase::Texto)
@@ -356,36 +486,37 @@ std::optional<RegistroLlamada> registroDeLinea(const QByteArray& linea, QString*
             r.argumentos.push_back(std::move(a));
         }
         r.retorno = entero32Opcional(o.value(QStringLiteral("retorno")), "retorno");
-        r.mensaje = o.value(QStringLiteral("mensaje")).toString();
+        r.mensaje = textoDe(o, "mensaje");
         r.retornoEstado = entero32Opcional(o.value(QStringLiteral("retornoEstado")), "retornoEstado");
-        if (const QJsonValue e = o.value(QStringLiteral("estado")); e.isObject()) {
+        if (const auto e = objetoDe(o, "estado")) {
             const char* const nombres[] = {"ack", "st1", "st2", "st3"};
             EstadoImpresora estado{};
-            for (std::size_t i = 0; i < 4; ++i)
-                estado[i] = entero32(e.toObject().value(QLatin1String(nombres[i])), nombres[i]);
+            for (std::size_t i = 0; i < 4; ++i) estado[i] = entero32(e->value(QLatin1String(nombres[i])), nombres[i]);
             r.estado = estado;
         }
-        for (const auto& v : o.value(QStringLiteral("respuestas")).toArray())
-            r.respuestas.push_back(bytesDe(v, "respuestas"));
+        for (const auto& v : listaDe(o, "respuestas")) r.respuestas.push_back(bytesDe(v, "respuestas"));
         if (const QJsonValue l = o.value(QStringLiteral("lecturaRetorno")); !l.isUndefined() && !l.isNull()) {
             r.lectura = valorDe(kLecturas, l, "lecturaRetorno");
             if (r.lectura == RegistroLlamada::Lectura::ErrorLectura)
                 r.errorLectura = entero32(o.value(QStringLiteral("errorLectura")), "errorLectura");
-            if (const QJsonValue a = o.value(QStringLiteral("archivoRetorno")); a.isObject())
-                r.archivoRetorno = bytesDe(a, "archivoRetorno");
+            if (const auto a = objetoDe(o, "archivoRetorno")) r.archivoRetorno = bytesDe(*a, "archivoRetorno");
         }
-        if (const QJsonValue c = o.value(QStringLiteral("cambio")); c.isObject()) {
-            const QJsonObject cambio = c.toObject();
-            r.cambio =
-                CambioConfiguracion{cp1252::fromUtf8(cambio.value(QStringLiteral("seccion")).toString().toStdString()),
-                                    cp1252::fromUtf8(cambio.value(QStringLiteral("clave")).toString().toStdString()),
-                                    bytesDe(cambio.value(QStringLiteral("valor")), "valor")};
+        if (const auto cambio = objetoDe(o, "cambio")) {
+            const auto nombre = [&](const char* campo) {
+                const QJsonValue v = cambio->value(QLatin1String(campo));
+                if (!v.isString()) seEsperaba("un texto", campo);
+                return cp1252::fromUtf8(v.toString().toStdString());
+            };
+            r.cambio = CambioConfiguracion{nombre("seccion"), nombre("clave"),
+                                           bytesDe(cambio->value(QStringLiteral("valor")), "valor")};
         }
-        if (const QJsonValue d = o.value(QStringLiteral("duracionUs")); !d.isUndefined())
+        if (const QJsonValue d = o.value(QStringLiteral("duracionUs")); !d.isUndefined()) {
             r.duracionUs = entero(d, "duracionUs");
-        if (const QJsonValue f = o.value(QStringLiteral("fallo")); f.isString()) {
-            r.fallo = valorDe(kFallos, f, "fallo");
-            r.error = o.value(QStringLiteral("error")).toString();
+            if (r.duracionUs < 0) throw Malformado("número negativo en \"duracionUs\"");
+        }
+        if (const QJsonValue fallo = miembroDe(o, "fallo", QJsonValue::String, "un texto"); fallo.isString()) {
+            r.fallo = valorDe(kFallos, fallo, "fallo");
+            r.error = textoDe(o, "error");
         }
         return r;
     } catch (const Malformado& m) {

@@ -16,6 +16,14 @@ inline constexpr int kVersionSesion = 1;
 // One line of a session, without its line feed.
 QByteArray lineaDeSesion(const RegistroLlamada& r);
 
+// The line of a record as a session file may hold it: its own, or, when
+// that would pass the longest line a reader takes (common/session_line.h),
+// the line of a notice that says the call was not kept, as the emulated
+// printer's recording leaves such a call out. So every writer of the
+// console writes only what the reader reads. `aviso`, when given, gets that
+// notice's words, or is cleared.
+QByteArray lineaDeSesionQueCabe(const RegistroLlamada& r, QString* aviso = nullptr);
+
 // Reads one line back. On failure answers nothing and says why in Spanish in
 // `error` (a line that is not JSON, a newer version, a field of the wrong kind,
 // hex that does not decode).

@@ -1,5 +1,6 @@
 #include "console/core/session_pairing.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "console/core/record_text.h"
@@ -10,8 +11,8 @@ namespace {
 // Myers' difference algorithm, forward only, with each round's furthest
 // reaches kept for the way back: O((n+m)·D) time and O(D²) memory for D
 // calls added or removed.
-std::optional<std::vector<Par>> alinear(const std::vector<QString>& a, std::size_t a0, std::size_t n,
-                                        const std::vector<QString>& b, std::size_t b0, std::size_t m,
+std::optional<std::vector<Par>> alinear(const std::vector<uint32_t>& a, std::size_t a0, std::size_t n,
+                                        const std::vector<uint32_t>& b, std::size_t b0, std::size_t m,
                                         std::size_t maximo) {
     const auto N = static_cast<long>(n), M = static_cast<long>(m);
     const long limite = std::min(static_cast<long>(maximo), N + M);
@@ -82,16 +83,19 @@ std::optional<std::vector<Par>> alinear(const std::vector<QString>& a, std::size
 
 }  // namespace
 
-Emparejamiento emparejar(const std::vector<QString>& a, const std::vector<QString>& b, std::size_t cambiosMaximos) {
+Emparejamiento emparejar(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::size_t cambiosMaximos) {
     Emparejamiento r;
     // The common start and end cost nothing to pair, and are most of a day.
     std::size_t inicio = 0;
     while (inicio < a.size() && inicio < b.size() && a[inicio] == b[inicio]) ++inicio;
     std::size_t fin = 0;
     while (fin < a.size() - inicio && fin < b.size() - inicio && a[a.size() - 1 - fin] == b[b.size() - 1 - fin]) ++fin;
-    for (std::size_t i = 0; i < inicio; ++i) r.pares.push_back({i, i});
     const std::size_t n = a.size() - inicio - fin, m = b.size() - inicio - fin;
-    if (auto medio = alinear(a, inicio, n, b, inicio, m, cambiosMaximos)) {
+    const auto medio = alinear(a, inicio, n, b, inicio, m, cambiosMaximos);
+    // Exactly as many as it will hold: a day of a million calls has a million pairs.
+    r.pares.reserve(inicio + (medio ? medio->size() : std::max(n, m)) + fin);
+    for (std::size_t i = 0; i < inicio; ++i) r.pares.push_back({i, i});
+    if (medio) {
         r.pares.insert(r.pares.end(), medio->begin(), medio->end());
     } else {
         r.alineado = false;
@@ -107,48 +111,65 @@ QString clavePareo(const RegistroLlamada& r) {
     return r.funcion.empty() ? nombreDeLlamada(r) : QString::fromStdString(r.funcion);
 }
 
-ComparacionSesiones compararSesiones(const SesionLeida& a, const SesionLeida& b, const QStringList& ignorar,
-                                     const QStringList& considerar) {
-    std::vector<QString> ka, kb;
-    for (const auto& l : a.lineas) ka.push_back(clavePareo(l.registro));
-    for (const auto& l : b.lineas) kb.push_back(clavePareo(l.registro));
-    const Emparejamiento e = emparejar(ka, kb);
-    ComparacionSesiones c;
-    c.alineado = e.alineado;
-    Comparador comparador(ignorar, considerar);
-    for (const Par& p : e.pares) {
-        ParComparado par;
-        if (p.a) par.a = &a.lineas[*p.a];
-        if (p.b) par.b = &b.lineas[*p.b];
-        if (par.a && par.b) {
-            par.diferencias = comparador.comparar(par.a->registro, par.b->registro);
-            par.clase = par.diferencias.empty() ? ParComparado::Clase::Igual : ParComparado::Clase::Distinta;
-        } else {
-            par.clase = par.a ? ParComparado::Clase::Falta : ParComparado::Clase::Sobra;
+ComparacionSesiones::ComparacionSesiones(const SesionLeida& a, const SesionLeida& b, const QStringList& ignorar,
+                                         const QStringList& considerar)
+    : a_(a), b_(b), comparador_(ignorar, considerar) {
+    // The keys of both as numbers of one table: four bytes a call to pair.
+    QHash<QString, uint32_t> numeros;
+    const auto claves = [&numeros](const SesionLeida& s) {
+        std::vector<uint32_t> k;
+        k.reserve(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            auto it = numeros.constFind(s.clave(i));
+            if (it == numeros.cend()) it = numeros.insert(s.clave(i), static_cast<uint32_t>(numeros.size()));
+            k.push_back(*it);
         }
-        switch (par.clase) {
-            case ParComparado::Clase::Igual:
-                ++c.iguales;
-                break;
-            case ParComparado::Clase::Distinta:
-                ++c.distintas;
-                break;
-            case ParComparado::Clase::Falta:
-                ++c.faltan;
-                break;
-            case ParComparado::Clase::Sobra:
-                ++c.sobran;
-                break;
-        }
-        c.pares.push_back(std::move(par));
-    }
-    return c;
+        return k;
+    };
+    Emparejamiento e = emparejar(claves(a), claves(b));
+    cuenta_.alineado = e.alineado;
+    pares_ = std::move(e.pares);
 }
 
-QString resumenComparacion(const ComparacionSesiones& c, const SesionLeida& a, const QString& nombreA,
-                           const SesionLeida& b, const QString& nombreB) {
+std::optional<ParComparado> ComparacionSesiones::siguiente() {
+    const Par& p = pares_[siguiente_];
+    std::optional<RegistroLlamada> ra, rb;
+    if (p.a && !(ra = a_.registro(*p.a, &error_))) return std::nullopt;
+    if (p.b && !(rb = b_.registro(*p.b, &error_))) return std::nullopt;
+    ++siguiente_;
+    ParComparado par;
+    par.a = p.a;
+    par.b = p.b;
+    const RegistroLlamada& r = ra ? *ra : *rb;
+    par.llamada = nombreDeLlamada(r);
+    par.duracionUs = r.duracionUs;
+    if (ra && rb) {
+        par.diferencias = comparador_.comparar(*ra, *rb);
+        par.clase = par.diferencias.empty() ? ParComparado::Clase::Igual : ParComparado::Clase::Distinta;
+    } else {
+        par.clase = ra ? ParComparado::Clase::Falta : ParComparado::Clase::Sobra;
+    }
+    switch (par.clase) {
+        case ParComparado::Clase::Igual:
+            ++cuenta_.iguales;
+            break;
+        case ParComparado::Clase::Distinta:
+            ++cuenta_.distintas;
+            break;
+        case ParComparado::Clase::Falta:
+            ++cuenta_.faltan;
+            break;
+        case ParComparado::Clase::Sobra:
+            ++cuenta_.sobran;
+            break;
+    }
+    return par;
+}
+
+QString resumenComparacion(const CuentaComparacion& c, std::size_t llamadasA, const QString& nombreA,
+                           std::size_t llamadasB, const QString& nombreB) {
     return QStringLiteral("%1 en %2 y %3 en %4: %5, %6, %7 en %4, %8 en %4.")
-        .arg(contar(a.lineas.size(), "llamada", "llamadas"), nombreA, QString::number(b.lineas.size()), nombreB,
+        .arg(contar(llamadasA, "llamada", "llamadas"), nombreA, QString::number(llamadasB), nombreB,
              contar(c.iguales, "igual", "iguales"), contar(c.distintas, "distinta", "distintas"),
              contar(c.faltan, "falta", "faltan"), contar(c.sobran, "sobra", "sobran"));
 }

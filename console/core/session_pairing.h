@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,9 +36,9 @@ struct Emparejamiento {
 // 10,000 calls that have nothing in common cost no more than a moment.
 inline constexpr std::size_t kCambiosMaximos = 1000;
 
-// The pairing of two sequences of keys (function names) that leaves the
-// fewest calls alone.
-Emparejamiento emparejar(const std::vector<QString>& a, const std::vector<QString>& b,
+// The pairing of two sequences of keys (function names, each known by a
+// number) that leaves the fewest calls alone.
+Emparejamiento emparejar(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
                          std::size_t cambiosMaximos = kCambiosMaximos);
 
 // Two sessions held against each other without a library: their calls
@@ -46,25 +47,52 @@ Emparejamiento emparejar(const std::vector<QString>& a, const std::vector<QStrin
 struct ParComparado {
     enum class Clase { Igual, Distinta, Falta, Sobra };  // Falta: in A only; Sobra: in B only
     Clase clase = Clase::Igual;
-    const LineaSesion* a = nullptr;  // null for Sobra
-    const LineaSesion* b = nullptr;  // null for Falta
+    std::optional<std::size_t> a;  // the call's index in A; none for Sobra
+    std::optional<std::size_t> b;  // in B; none for Falta
+    QString llamada;               // how the replay names it (nombreDeLlamada)
+    int64_t duracionUs = 0;        // A's, or B's when alone
     std::vector<Diferencia> diferencias;
 };
 
-struct ComparacionSesiones {
-    std::vector<ParComparado> pares;  // point into the sessions compared, which must outlive it
+struct CuentaComparacion {
     bool alineado = true;
     std::size_t iguales = 0, distintas = 0, faltan = 0, sobran = 0;
     bool igual() const { return distintas == 0 && faltan == 0 && sobran == 0; }
 };
 
-ComparacionSesiones compararSesiones(const SesionLeida& a, const SesionLeida& b, const QStringList& ignorar = {},
-                                     const QStringList& considerar = {});
+// The sessions paired by their keys alone, then their pairs compared one at
+// a time in order, each pair's two records read from the files only then:
+// two days of a million calls cost their pairing, not their records. The
+// sessions must outlive it.
+class ComparacionSesiones {
+  public:
+    ComparacionSesiones(const SesionLeida& a, const SesionLeida& b, const QStringList& ignorar = {},
+                        const QStringList& considerar = {});
+
+    // False when the sessions differ by more than the bound of additions
+    // and removals (Emparejamiento::alineado); known before the first pair.
+    bool alineado() const { return cuenta_.alineado; }
+    bool terminada() const { return siguiente_ >= pares_.size() || !error_.isEmpty(); }
+    // The next pair compared; only before the end. Nothing when a record is
+    // no longer what the first reading checked (error() says why).
+    std::optional<ParComparado> siguiente();
+    const QString& error() const { return error_; }
+    const CuentaComparacion& cuenta() const { return cuenta_; }
+
+  private:
+    const SesionLeida& a_;
+    const SesionLeida& b_;
+    Comparador comparador_;
+    std::vector<Par> pares_;
+    std::size_t siguiente_ = 0;
+    CuentaComparacion cuenta_;
+    QString error_;
+};
 
 // The closing sentence: how many calls each has, how many pairs are equal or
 // differ, how many calls B lacks and how many it has over.
-QString resumenComparacion(const ComparacionSesiones& c, const SesionLeida& a, const QString& nombreA,
-                           const SesionLeida& b, const QString& nombreB);
+QString resumenComparacion(const CuentaComparacion& c, std::size_t llamadasA, const QString& nombreA,
+                           std::size_t llamadasB, const QString& nombreB);
 
 // How a call is known for pairing: its function, or the key it wrote.
 QString clavePareo(const RegistroLlamada& r);

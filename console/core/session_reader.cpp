@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <memory>
 
 #include "common/cp1252.h"
@@ -10,7 +12,9 @@
 #include "console/core/command_table.h"
 #include "console/core/configuration_keys.h"
 #include "console/core/execution_cycle.h"
+#include "console/core/record_text.h"
 #include "console/core/session_format.h"
+#include "console/core/session_pairing.h"
 
 namespace {
 
@@ -53,7 +57,15 @@ bool ejecucionValida(RegistroLlamada& r, QString* porque) {
     const QString nombre = r.nodo.isEmpty() ? QString::fromStdString(r.funcion) : r.nodo;
     const Entrada* e = r.nodo.isEmpty() ? buscarEntradaPorNombre(nombre) : buscarEntrada(r.nodo);
     if (e == nullptr) {
-        *porque = QStringLiteral("entrada desconocida «%1»").arg(nombre);
+        *porque = QStringLiteral("entrada desconocida «%1»").arg(textoVisible(nombre));
+        return false;
+    }
+    // Named by its node, a record says the function of its entry or none:
+    // another would stand for a call the replay does not make.
+    if (!r.funcion.empty() && r.funcion != e->funcion) {
+        *porque = QStringLiteral("%1 llama a %2, no a «%3»")
+                      .arg(QString::fromUtf8(e->nodo), QString::fromUtf8(e->funcion),
+                           textoVisible(QString::fromStdString(r.funcion)));
         return false;
     }
     const std::size_t m = e->ranuras.size();
@@ -80,12 +92,11 @@ bool cambioValido(const RegistroLlamada& r, const OpcionesLectura& opciones, QSt
         return false;
     }
     const auto& [seccion, clave, valor] = *r.cambio;
-    const QString nombre = QStringLiteral("[%1] %2").arg(QString::fromStdString(cp1252::toUtf8(seccion)),
-                                                         QString::fromStdString(cp1252::toUtf8(clave)));
+    // Said as a terminal may show it: the name comes from the file.
+    const QString nombre = textoVisible(QStringLiteral("[%1] %2").arg(QString::fromStdString(cp1252::toUtf8(seccion)),
+                                                                      QString::fromStdString(cp1252::toUtf8(clave))));
     if (!ini::nombreValido(seccion) || !ini::nombreValido(clave)) {
-        QString visible = nombre;
-        visible.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-        *porque = QStringLiteral("el cambio «%1» lleva en su nombre saltos de línea, '=', '[' o ']'").arg(visible);
+        *porque = QStringLiteral("el cambio «%1» lleva en su nombre saltos de línea, '=', '[' o ']'").arg(nombre);
         return false;
     }
     if (!opciones.cualquierClave && !claveDeLaConsola(seccion, clave)) {
@@ -125,81 +136,205 @@ std::optional<std::vector<RanuraUsada>> ranurasDeArgumentos(const Entrada& e, co
     return todas;
 }
 
-std::optional<SesionLeida> leerSesion(const QString& ruta, const OpcionesLectura& opciones, QString* error) {
-    QFile f(ruta);
-    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer la sesión %1.").arg(ruta);
-        return std::nullopt;
-    }
-    // One buffer for every line: its pages are taken only as far as lines reach.
-    const qint64 capacidad = static_cast<qint64>(kLineaSesionMaxima) + 2;
-    const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(capacidad)]);
-    SesionLeida sesion;
-    const auto enLinea = [&](int numero, const QString& que) {
-        return QStringLiteral("%1, línea %2: %3").arg(ruta).arg(numero).arg(que);
-    };
-    int numero = 0;
-    while (!f.atEnd()) {
-        const qint64 leidos = f.readLine(buffer.get(), capacidad);
-        ++numero;
-        if (leidos < 0) {
-            *error = enLinea(numero, QStringLiteral("no se pudo leer (%1).").arg(f.errorString()));
-            return std::nullopt;
+// The lines of a session from where its device stands, each bounded: one
+// endless line is refused once the bound is read, and a line costs only
+// its own length.
+class LectorSesion::Lineas {
+  public:
+    explicit Lineas(QIODevice& origen) : origen_(origen) {}
+
+    enum class Lectura { Linea, Fin, Larga, Error };
+    // The next line without its line end; `completa` says whether it had its line feed.
+    Lectura siguiente(QByteArray& linea, bool& completa, qint64& inicio) {
+        if (origen_.atEnd()) return Lectura::Fin;
+        inicio = origen_.pos();
+        linea.clear();
+        // The line and its line feed, read a piece at a time up to one byte past the bound.
+        constexpr qint64 kHasta = static_cast<qint64>(kLineaSesionMaxima) + 1;
+        for (;;) {
+            const qint64 pieza = std::min<qint64>(kPieza, kHasta - linea.size());
+            const qsizetype antes = linea.size();
+            const qsizetype hace = antes + static_cast<qsizetype>(pieza) + 1;  // readLine ends what it read with a zero
+            if (linea.capacity() < hace) linea.reserve(std::max(hace, 2 * linea.capacity()));
+            linea.resize(hace);
+            const qint64 leidos = origen_.readLine(linea.data() + antes, pieza + 1);
+            if (leidos < 0) return Lectura::Error;
+            linea.resize(antes + static_cast<qsizetype>(leidos));
+            if (linea.endsWith('\n') || origen_.atEnd()) break;
+            if (linea.size() >= kHasta) return Lectura::Larga;
         }
-        if (leidos == capacidad - 1 && buffer[static_cast<std::size_t>(leidos - 1)] != '\n') {
-            *error = enLinea(numero, QStringLiteral("la línea pasa de %1 MiB, el largo máximo de una línea de sesión.")
-                                         .arg(kLineaSesionMaxima >> 20));
-            return std::nullopt;
-        }
-        QByteArray linea(buffer.get(), static_cast<qsizetype>(leidos));
-        const bool completa = linea.endsWith('\n');
+        completa = linea.endsWith('\n');
         if (completa) linea.chop(1);
+        if (static_cast<std::size_t>(linea.size()) > kLineaSesionMaxima) return Lectura::Larga;
         if (linea.endsWith('\r')) linea.chop(1);
+        return Lectura::Linea;
+    }
+    bool ir(qint64 posicion) { return origen_.pos() == posicion || origen_.seek(posicion); }
+    bool alFinal() const { return origen_.atEnd(); }
+    QString causa() const { return origen_.errorString(); }
+
+  private:
+    static constexpr qint64 kPieza = 4096;
+    QIODevice& origen_;
+};
+
+namespace {
+
+uint64_t huellaDe(const QByteArray& linea) {
+    return qHash(QByteArrayView(linea), 0);
+}
+
+// A record read from its line: whole, or a whole one glued after a cut head
+// (then `pegado`). Nothing, and why in `porque`, otherwise.
+std::optional<RegistroLlamada> registroLeido(const QByteArray& linea, QString* porque, bool* pegado) {
+    *pegado = false;
+    if (auto r = registroDeLinea(linea, porque)) return r;
+    auto r = registroPegado(linea);
+    *pegado = r.has_value();
+    return r;
+}
+
+// Whether a replay can make the record's call as it says.
+bool registroValido(RegistroLlamada& r, const OpcionesLectura& opciones, QString* porque) {
+    switch (r.origen) {
+        case OrigenLlamada::Aviso:
+            return true;
+        case OrigenLlamada::Ejecutar:
+            return ejecucionValida(r, porque);
+        case OrigenLlamada::Configuracion:
+            return cambioValido(r, opciones, porque);
+        case OrigenLlamada::Inicio:
+        case OrigenLlamada::Recarga:
+        case OrigenLlamada::Biblioteca:
+            return argumentosEncajan(r.funcion, r.argumentos, porque);
+    }
+    return false;
+}
+
+}  // namespace
+
+LectorSesion::LectorSesion(QIODevice& origen, const QString& nombre, OpcionesLectura opciones)
+    : lineas_(std::make_unique<Lineas>(origen)), nombre_(nombre), opciones_(std::move(opciones)) {}
+
+LectorSesion::~LectorSesion() = default;
+
+void LectorSesion::avisar(const QString& aviso) {
+    if (opciones_.avisar) opciones_.avisar(aviso);
+}
+
+std::optional<LineaSesion> LectorSesion::siguiente() {
+    const auto enLinea = [&](const QString& que) {
+        return QStringLiteral("%1, línea %2: %3").arg(nombre_, QString::number(numero_), que);
+    };
+    if (!error_.isEmpty()) return std::nullopt;
+    for (;;) {
+        QByteArray linea;
+        bool completa = false;
+        qint64 inicio = 0;
+        const Lineas::Lectura lectura = lineas_->siguiente(linea, completa, inicio);
+        if (lectura == Lineas::Lectura::Fin) {
+            if (llamadas_ == 0) error_ = QStringLiteral("La sesión %1 no tiene ninguna llamada.").arg(nombre_);
+            return std::nullopt;
+        }
+        ++numero_;
+        if (lectura == Lineas::Lectura::Error) {
+            error_ = enLinea(QStringLiteral("no se pudo leer (%1).").arg(lineas_->causa()));
+            return std::nullopt;
+        }
+        if (lectura == Lineas::Lectura::Larga) {
+            error_ = enLinea(QStringLiteral("la línea pasa de %1 MiB, el largo máximo de una línea de sesión.")
+                                 .arg(kLineaSesionMaxima >> 20));
+            return std::nullopt;
+        }
         if (linea.trimmed().isEmpty()) continue;
         QString porque;
-        auto r = registroDeLinea(linea, &porque);
-        if (!r) {
-            r = registroPegado(linea);
-            if (r) {
-                sesion.avisos << enLinea(numero,
-                                         QStringLiteral("un registro cortado (quien lo escribía terminó a medias), "
-                                                        "pegado a otro entero; se salta lo cortado y se lee el otro."));
-            } else if (!completa && f.atEnd() && pareceRegistro(linea)) {
-                sesion.avisos << enLinea(numero,
-                                         QStringLiteral("un registro cortado, sin su fin de línea (quien lo escribía "
-                                                        "terminó a medias); se salta."));
-                continue;
-            } else {
-                *error =
-                    enLinea(numero, porque + (completa ? QStringLiteral(".") : QStringLiteral(" (¿sesión cortada?).")));
-                return std::nullopt;
-            }
-        }
-        bool valido = true;
-        switch (r->origen) {
-            case OrigenLlamada::Aviso:
-                continue;  // a notice the console's history kept: nothing to replay
-            case OrigenLlamada::Ejecutar:
-                valido = ejecucionValida(*r, &porque);
-                break;
-            case OrigenLlamada::Configuracion:
-                valido = cambioValido(*r, opciones, &porque);
-                break;
-            case OrigenLlamada::Inicio:
-            case OrigenLlamada::Recarga:
-            case OrigenLlamada::Biblioteca:
-                valido = argumentosEncajan(r->funcion, r->argumentos, &porque);
-                break;
-        }
-        if (!valido) {
-            *error = enLinea(numero, porque + u'.');
+        bool pegado = false;
+        auto r = registroLeido(linea, &porque, &pegado);
+        if (pegado) {
+            avisar(
+                enLinea(QStringLiteral("un registro cortado (quien lo escribía terminó a medias), pegado a otro "
+                                       "entero; se salta lo cortado y se lee el otro.")));
+        } else if (!r && !completa && lineas_->alFinal() && pareceRegistro(linea)) {
+            avisar(
+                enLinea(QStringLiteral("un registro cortado, sin su fin de línea (quien lo escribía terminó a "
+                                       "medias); se salta.")));
+            continue;
+        } else if (!r) {
+            error_ = enLinea(porque + (completa ? QStringLiteral(".") : QStringLiteral(" (¿sesión cortada?).")));
             return std::nullopt;
         }
-        sesion.lineas.push_back({numero, std::move(*r)});
+        if (!registroValido(*r, opciones_, &porque)) {
+            error_ = enLinea(porque + u'.');
+            return std::nullopt;
+        }
+        if (r->origen == OrigenLlamada::Aviso) continue;  // a notice the console's history kept: no call
+        inicio_ = inicio;
+        huella_ = huellaDe(linea);
+        ++llamadas_;
+        return LineaSesion{numero_, std::move(*r)};
     }
-    if (sesion.lineas.empty()) {
-        *error = QStringLiteral("La sesión %1 no tiene ninguna llamada.").arg(ruta);
+}
+
+std::optional<RegistroLlamada> LectorSesion::releer(qint64 inicio, uint64_t huella, int numero, QString* error) {
+    QByteArray linea;
+    bool completa = false;
+    QString porque;
+    bool pegado = false;
+    std::optional<RegistroLlamada> r;
+    if (lineas_->ir(inicio) && lineas_->siguiente(linea, completa, inicio) == Lineas::Lectura::Linea &&
+        huellaDe(linea) == huella)
+        r = registroLeido(linea, &porque, &pegado);
+    if (!r || !registroValido(*r, opciones_, &porque)) {
+        *error = QStringLiteral("%1, línea %2: la sesión cambió mientras se usaba; la línea ya no es la que se leyó.")
+                     .arg(nombre_, QString::number(numero));
         return std::nullopt;
     }
+    return r;
+}
+
+SesionLeida::SesionLeida() = default;
+SesionLeida::SesionLeida(SesionLeida&&) noexcept = default;
+SesionLeida& SesionLeida::operator=(SesionLeida&&) noexcept = default;
+SesionLeida::~SesionLeida() = default;
+
+std::optional<RegistroLlamada> SesionLeida::registro(std::size_t i, QString* error) const {
+    const Llamada& l = llamadas_[i];
+    return lector_->releer(l.inicio, l.huella, l.numero, error);
+}
+
+std::unique_ptr<QIODevice> abrirSesion(const QString& ruta, QString* error) {
+    auto f = std::make_unique<QFile>(ruta);
+    if (!QFileInfo(ruta).isFile() || !f->open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("No se puede leer la sesión %1.").arg(ruta);
+        return nullptr;
+    }
+    return f;
+}
+
+std::optional<SesionLeida> leerSesion(const QString& ruta, const OpcionesLectura& opciones, QString* error) {
+    SesionLeida sesion;
+    sesion.archivo_ = abrirSesion(ruta, error);
+    if (!sesion.archivo_) return std::nullopt;
+    OpcionesLectura propias = opciones;
+    if (!propias.avisar) propias.avisar = [&sesion](const QString& aviso) { sesion.avisos << aviso; };
+    LectorSesion lector(*sesion.archivo_, ruta, propias);
+    QHash<QString, uint32_t> claves;
+    while (auto l = lector.siguiente()) {
+        const QString clave = clavePareo(l->registro);
+        auto it = claves.constFind(clave);
+        if (it == claves.cend()) {
+            it = claves.insert(clave, static_cast<uint32_t>(sesion.claves_.size()));
+            sesion.claves_.push_back(clave);
+        }
+        sesion.llamadas_.push_back({lector.inicio(), lector.huella(), l->numero, *it});
+    }
+    if (!lector.error().isEmpty()) {
+        *error = lector.error();
+        return std::nullopt;
+    }
+    // Its records read again later, through a reader without warnings: those were told once.
+    sesion.lector_ =
+        std::make_unique<LectorSesion>(*sesion.archivo_, ruta, OpcionesLectura{opciones.cualquierClave, {}});
+    sesion.llamadas_.shrink_to_fit();
     return sesion;
 }

@@ -48,7 +48,7 @@ bool llamadaRechazada(const RegistroLlamada& r) {
 }
 
 bool llamadaFallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo) {
-    if (nuevo.fallo == RegistroLlamada::Fallo::Excepcion) return true;
+    if (nuevo.fallo != RegistroLlamada::Fallo::Ninguno) return true;
     return nuevo.retorno && *nuevo.retorno != 1 && nuevo.retorno != guardado.retorno;
 }
 
@@ -97,13 +97,14 @@ Reproduccion::Reproduccion(const FiscalVE32& api, SesionLeida sesion, const Relo
       opciones_(std::move(opciones)),
       comparador_(opciones_.ignorar, opciones_.considerar) {}
 
-LlamadaReproducida Reproduccion::siguiente() {
+std::optional<LlamadaReproducida> Reproduccion::siguiente() {
     const std::size_t i = cuenta_.hechas;
-    const LineaSesion& linea = sesion_.lineas[i];
+    auto guardado = sesion_.registro(i, &error_);
+    if (!guardado) return std::nullopt;
     LlamadaReproducida r;
     r.indice = i;
-    r.linea = linea.numero;
-    r.guardado = linea.registro;
+    r.linea = sesion_.numero(i);
+    r.guardado = std::move(*guardado);
     QElapsedTimer reloj;
     reloj.start();
     auto nuevo = repetirLlamada(api_, r.guardado, reloj_, valores_, &r.error);

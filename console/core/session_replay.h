@@ -28,9 +28,11 @@ bool llamadaAceptada(const RegistroLlamada& r);
 // they leave is the last command's, not an answer of theirs.
 bool llamadaRechazada(const RegistroLlamada& r);
 
-// A call of a replay without comparing fails when it could not be made, or
-// answered an error code that the session did not save for it: a replay on
-// a printer that is not there (every call -4) must not pass for a good one.
+// A call of a replay without comparing fails when it could not be made (a
+// slot the conversion refused, a key that could not be written, a call that
+// threw), or answered an error code that the session did not save for it: a
+// replay on a printer that is not there (every call -4) must not pass for a
+// good one.
 bool llamadaFallida(const RegistroLlamada& guardado, const RegistroLlamada& nuevo);
 
 // Makes the saved call again (the session reader checked it); a Z report is
@@ -95,11 +97,15 @@ class Reproduccion {
     };
     Reproduccion(const FiscalVE32& api, SesionLeida sesion, const RelojConsola& reloj, Opciones opciones);
 
-    std::size_t total() const { return sesion_.lineas.size(); }
+    std::size_t total() const { return sesion_.size(); }
     std::size_t hechas() const { return cuenta_.hechas; }
-    bool terminada() const { return cuenta_.hechas >= total(); }
-    // Makes the next call; only before the end.
-    LlamadaReproducida siguiente();
+    // At the end, or stopped because the file changed while replayed (error()).
+    bool terminada() const { return cuenta_.hechas >= total() || !error_.isEmpty(); }
+    // Makes the next call, its record read from the file now; only before
+    // the end. Nothing when that record is no longer what the first reading
+    // checked: the replay stops there, and error() says why.
+    std::optional<LlamadaReproducida> siguiente();
+    const QString& error() const { return error_; }
 
     const CuentaReproduccion& cuenta() const { return cuenta_; }
     const SesionLeida& sesion() const { return sesion_; }
@@ -114,6 +120,7 @@ class Reproduccion {
     Comparador comparador_;
     ValoresConsola valores_;
     CuentaReproduccion cuenta_;
+    QString error_;
 };
 
 // The closing sentence of a replay: "26 llamadas: 25 iguales, 1 distinta."

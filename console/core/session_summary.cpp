@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/core/record_text.h"
+#include "console/core/session_reader.h"
 #include "console/core/session_replay.h"
 #include "console/core/status_texts.h"
 
@@ -144,17 +145,94 @@ QString textoRechazo(const ResumenSesion::Rechazo& r) {
     return partes.join(QStringLiteral("; "));
 }
 
-QString milisegundos(int64_t us) {
+// JSON as Qt writes it escapes C0 but leaves DEL and C1 (U+0080 to U+009F,
+// which a terminal may read as CSI and the like) raw: written as \u00XX,
+// the same text to a JSON reader. Only strings hold them.
+QByteArray sinControlesC1(const QByteArray& json) {
+    QByteArray r;
+    r.reserve(json.size());
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        const auto siguiente = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+        if (c == 0x7f) {
+            r += "\\u007f";
+        } else if (c == 0xc2 && siguiente >= 0x80 && siguiente < 0xa0) {
+            r += "\\u00";
+            r += QByteArray::number(siguiente, 16);
+            ++i;
+        } else {
+            r += static_cast<char>(c);
+        }
+    }
+    return r;
+}
+
+QString enMilisegundos(int64_t us) {
     return QLocale::c().toString(static_cast<double>(us) / 1000.0, 'f', 3) + QStringLiteral(" ms");
+}
+
+// A refused call's words, from its record read again.
+ResumenSesion::Rechazo rechazoDe(int linea, const RegistroLlamada& registro) {
+    ResumenSesion::Rechazo rechazo;
+    rechazo.linea = linea;
+    rechazo.llamada = nombre(registro);
+    rechazo.retorno = registro.retorno;
+    rechazo.mensaje = registro.fallo != RegistroLlamada::Fallo::Ninguno ? registro.error : registro.mensaje;
+    rechazo.estado = registro.estado;
+    if (registro.estado) rechazo.textoSt3 = textoSt3((*registro.estado)[3]).value_or(QString());
+    return rechazo;
+}
+
+// Each refusal in turn, read again through the lector; false at the first
+// that is no longer there.
+template <typename Escribir>
+bool cadaRechazo(const ResumenSesion& r, LectorSesion& lector, QString* error, Escribir escribir) {
+    for (const auto& lugar : r.rechazos) {
+        const auto registro = lector.releer(lugar.inicio, lugar.huella, lugar.linea, error);
+        if (!registro) return false;
+        escribir(rechazoDe(lugar.linea, *registro));
+    }
+    return true;
+}
+
+QByteArray json(const QJsonArray& a) {
+    return sinControlesC1(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+QByteArray json(const QJsonObject& o) {
+    return sinControlesC1(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+// A JSON string alone, as the arrays of its kind write it.
+QByteArray json(const QString& t) {
+    const QByteArray lista = json(QJsonArray{t});
+    return lista.mid(1, lista.size() - 2);
+}
+
+QJsonObject rechazoEnJson(const ResumenSesion::Rechazo& x) {
+    QJsonObject j{{QStringLiteral("linea"), x.linea},
+                  {QStringLiteral("llamada"), x.llamada},
+                  {QStringLiteral("retorno"), x.retorno ? QJsonValue(*x.retorno) : QJsonValue()},
+                  {QStringLiteral("mensaje"), x.mensaje.isEmpty() ? QJsonValue() : QJsonValue(x.mensaje)}};
+    if (x.estado) {
+        const auto& e = *x.estado;
+        j[QStringLiteral("estado")] = QJsonObject{{QStringLiteral("ack"), e[0]},
+                                                  {QStringLiteral("st1"), e[1]},
+                                                  {QStringLiteral("st2"), e[2]},
+                                                  {QStringLiteral("st3"), e[3]}};
+        j[QStringLiteral("textoSt3")] = x.textoSt3.isEmpty() ? QJsonValue() : QJsonValue(x.textoSt3);
+    } else {
+        j[QStringLiteral("estado")] = QJsonValue();
+    }
+    return j;
 }
 
 }  // namespace
 
-ResumenSesion resumirSesion(const SesionLeida& sesion) {
+std::optional<ResumenSesion> resumirSesion(LectorSesion& lector, QString* error) {
     ResumenSesion r;
     std::map<QString, std::size_t> porFuncion;
     Documentos documentos;
-    for (const auto& [linea, registro] : sesion.lineas) {
+    while (const auto l = lector.siguiente()) {
+        const auto& [linea, registro] = *l;
         if (registro.origen == OrigenLlamada::Configuracion) {
             ++r.cambiosConfiguracion;
             continue;
@@ -162,20 +240,17 @@ ResumenSesion resumirSesion(const SesionLeida& sesion) {
         ++r.llamadas;
         ++porFuncion[QString::fromStdString(registro.funcion)];
         documentos.llamada(registro);
-        if (llamadaRechazada(registro)) {
-            ResumenSesion::Rechazo rechazo;
-            rechazo.linea = linea;
-            rechazo.llamada = nombre(registro);
-            rechazo.retorno = registro.retorno;
-            rechazo.mensaje = registro.fallo != RegistroLlamada::Fallo::Ninguno ? registro.error : registro.mensaje;
-            rechazo.estado = registro.estado;
-            if (registro.estado) rechazo.textoSt3 = textoSt3((*registro.estado)[3]).value_or(QString());
-            r.rechazos.push_back(std::move(rechazo));
+        if (llamadaRechazada(registro)) r.rechazos.push_back({linea, lector.inicio(), lector.huella()});
+        if (r.masLentas.size() < kLlamadasMasLentas || registro.duracionUs > r.masLentas.back().duracionUs) {
+            r.masLentas.push_back({linea, nombre(registro), registro.duracionUs});
+            std::stable_sort(r.masLentas.begin(), r.masLentas.end(),
+                             [](const auto& x, const auto& y) { return x.duracionUs > y.duracionUs; });
+            if (r.masLentas.size() > kLlamadasMasLentas) r.masLentas.pop_back();
         }
-        r.masLentas.push_back({linea, nombre(registro), registro.duracionUs});
-        std::stable_sort(r.masLentas.begin(), r.masLentas.end(),
-                         [](const auto& x, const auto& y) { return x.duracionUs > y.duracionUs; });
-        if (r.masLentas.size() > kLlamadasMasLentas) r.masLentas.pop_back();
+    }
+    if (!lector.error().isEmpty()) {
+        *error = lector.error();
+        return std::nullopt;
     }
     for (const auto& [funcion, n] : porFuncion) r.porFuncion.push_back({funcion, n});
     std::stable_sort(r.porFuncion.begin(), r.porFuncion.end(),
@@ -184,68 +259,65 @@ ResumenSesion resumirSesion(const SesionLeida& sesion) {
     return r;
 }
 
-QString resumenEnTexto(const ResumenSesion& r, const QString& nombreSesion) {
-    QString t;
-    t += QStringLiteral("Sesión %1: %2").arg(nombreSesion, contar(r.llamadas, "llamada", "llamadas"));
+// Names and messages come from the file: a terminal gets their control
+// characters escaped.
+bool escribirResumenEnTexto(QTextStream& out, const ResumenSesion& r, const QString& nombreSesion, LectorSesion& lector,
+                            QString* error) {
+    out << QStringLiteral("Sesión %1: %2").arg(textoVisible(nombreSesion), contar(r.llamadas, "llamada", "llamadas"));
     if (r.cambiosConfiguracion > 0)
-        t += QStringLiteral(" y %1 de FISCALVE32.ini").arg(contar(r.cambiosConfiguracion, "cambio", "cambios"));
-    t += QStringLiteral(".\n\nLlamadas por función:\n");
-    for (const auto& f : r.porFuncion) t += QStringLiteral("  %1  %2\n").arg(f.llamadas, 6).arg(f.funcion);
-    t += QStringLiteral("\nRechazos: %1\n").arg(r.rechazos.size());
-    for (const auto& x : r.rechazos)
-        t += QStringLiteral("  línea %1  %2: %3\n").arg(x.linea).arg(x.llamada, textoRechazo(x));
-    t += QStringLiteral("\nDocumentos:%1\n").arg(r.documentos.empty() ? QStringLiteral(" ninguno") : QString());
+        out << QStringLiteral(" y %1 de FISCALVE32.ini").arg(contar(r.cambiosConfiguracion, "cambio", "cambios"));
+    out << QStringLiteral(".\n\nLlamadas por función:\n");
+    for (const auto& f : r.porFuncion)
+        out << QStringLiteral("  %1  %2\n").arg(f.llamadas, 6).arg(textoVisible(f.funcion));
+    out << QStringLiteral("\nRechazos: %1\n").arg(r.rechazos.size());
+    const bool bien = cadaRechazo(r, lector, error, [&out](const ResumenSesion::Rechazo& x) {
+        out << QStringLiteral("  línea %1  %2: %3\n")
+                   .arg(x.linea)
+                   .arg(textoVisible(x.llamada), textoVisible(textoRechazo(x)));
+    });
+    if (!bien) return false;
+    out << QStringLiteral("\nDocumentos:%1\n").arg(r.documentos.empty() ? QStringLiteral(" ninguno") : QString());
     for (const auto& d : r.documentos)
-        t += QStringLiteral("  %1: %2, %3%4\n")
-                 .arg(d.tipo, contar(d.abiertos, "abierto", "abiertos"), contar(d.cerrados, "cerrado", "cerrados"),
-                      d.anulados > 0 ? QStringLiteral(", ") + contar(d.anulados, "anulado", "anulados") : QString());
-    t += QStringLiteral("\nLlamadas más lentas:\n");
+        out << QStringLiteral("  %1: %2, %3%4\n")
+                   .arg(d.tipo, contar(d.abiertos, "abierto", "abiertos"), contar(d.cerrados, "cerrado", "cerrados"),
+                        d.anulados > 0 ? QStringLiteral(", ") + contar(d.anulados, "anulado", "anulados") : QString());
+    out << QStringLiteral("\nLlamadas más lentas:\n");
     for (const auto& l : r.masLentas)
-        t += QStringLiteral("  línea %1  %2: %3\n").arg(l.linea).arg(l.llamada, milisegundos(l.duracionUs));
-    return t;
+        out << QStringLiteral("  línea %1  %2: %3\n")
+                   .arg(l.linea)
+                   .arg(textoVisible(l.llamada), enMilisegundos(l.duracionUs));
+    return true;
 }
 
-QByteArray resumenEnJson(const ResumenSesion& r, const QString& nombreSesion) {
-    QJsonObject o;
-    o[QStringLiteral("sesion")] = nombreSesion;
-    o[QStringLiteral("llamadas")] = static_cast<qint64>(r.llamadas);
-    o[QStringLiteral("cambiosConfiguracion")] = static_cast<qint64>(r.cambiosConfiguracion);
-    QJsonArray funciones;
-    for (const auto& f : r.porFuncion)
-        funciones.append(QJsonObject{{QStringLiteral("funcion"), f.funcion},
-                                     {QStringLiteral("llamadas"), static_cast<qint64>(f.llamadas)}});
-    o[QStringLiteral("porFuncion")] = funciones;
-    QJsonArray rechazos;
-    for (const auto& x : r.rechazos) {
-        QJsonObject j{{QStringLiteral("linea"), x.linea},
-                      {QStringLiteral("llamada"), x.llamada},
-                      {QStringLiteral("retorno"), x.retorno ? QJsonValue(*x.retorno) : QJsonValue()},
-                      {QStringLiteral("mensaje"), x.mensaje.isEmpty() ? QJsonValue() : QJsonValue(x.mensaje)}};
-        if (x.estado) {
-            const auto& e = *x.estado;
-            j[QStringLiteral("estado")] = QJsonObject{{QStringLiteral("ack"), e[0]},
-                                                      {QStringLiteral("st1"), e[1]},
-                                                      {QStringLiteral("st2"), e[2]},
-                                                      {QStringLiteral("st3"), e[3]}};
-            j[QStringLiteral("textoSt3")] = x.textoSt3.isEmpty() ? QJsonValue() : QJsonValue(x.textoSt3);
-        } else {
-            j[QStringLiteral("estado")] = QJsonValue();
-        }
-        rechazos.append(j);
-    }
-    o[QStringLiteral("rechazos")] = rechazos;
+// One JSON object, its members in the order of their names as Qt writes
+// them, the refusals written one by one as they are read again.
+bool escribirResumenEnJson(QTextStream& out, const ResumenSesion& r, const QString& nombreSesion, LectorSesion& lector,
+                           QString* error) {
     QJsonArray documentos;
     for (const auto& d : r.documentos)
         documentos.append(QJsonObject{{QStringLiteral("tipo"), d.tipo},
                                       {QStringLiteral("abiertos"), static_cast<qint64>(d.abiertos)},
                                       {QStringLiteral("cerrados"), static_cast<qint64>(d.cerrados)},
                                       {QStringLiteral("anulados"), static_cast<qint64>(d.anulados)}});
-    o[QStringLiteral("documentos")] = documentos;
     QJsonArray lentas;
     for (const auto& l : r.masLentas)
         lentas.append(QJsonObject{{QStringLiteral("linea"), l.linea},
                                   {QStringLiteral("llamada"), l.llamada},
                                   {QStringLiteral("duracionUs"), static_cast<qint64>(l.duracionUs)}});
-    o[QStringLiteral("masLentas")] = lentas;
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    QJsonArray funciones;
+    for (const auto& f : r.porFuncion)
+        funciones.append(QJsonObject{{QStringLiteral("funcion"), f.funcion},
+                                     {QStringLiteral("llamadas"), static_cast<qint64>(f.llamadas)}});
+    out << "{\"cambiosConfiguracion\":" << r.cambiosConfiguracion << ",\"documentos\":" << json(documentos)
+        << ",\"llamadas\":" << r.llamadas << ",\"masLentas\":" << json(lentas) << ",\"porFuncion\":" << json(funciones)
+        << ",\"rechazos\":[";
+    bool primero = true;
+    const bool bien = cadaRechazo(r, lector, error, [&](const ResumenSesion::Rechazo& x) {
+        if (!primero) out << ',';
+        primero = false;
+        out << json(rechazoEnJson(x));
+    });
+    if (!bien) return false;
+    out << "],\"sesion\":" << json(nombreSesion) << "}\n";
+    return true;
 }

@@ -1,10 +1,12 @@
 // A session at a glance, for the CI log of a day that failed or a support
 // request: how many calls of each function, which the printer refused and
 // why in its own words, which documents were opened and closed, and the
-// calls that took longest. `fiscalve resumen` prints it as text or JSON.
+// calls that took longest. `fiscalve resumen` prints it as text or JSON; its
+// memory does not grow with the day, but for a few bytes per refused call.
 #pragma once
 
 #include <QString>
+#include <QTextStream>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,7 +33,14 @@ struct ResumenSesion {
         std::optional<EstadoImpresora> estado;
         QString textoSt3;  // the ST3 code's words; empty for none
     };
-    std::vector<Rechazo> rechazos;
+    // Where each refused call's line is: its record is read again as the
+    // summary is written, so that a day of refusals costs a few bytes each.
+    struct LugarRechazo {
+        int linea = 0;
+        qint64 inicio = 0;
+        uint64_t huella = 0;
+    };
+    std::vector<LugarRechazo> rechazos;
 
     struct Documentos {
         QString tipo;
@@ -49,8 +58,17 @@ struct ResumenSesion {
 
 inline constexpr std::size_t kLlamadasMasLentas = 5;
 
-ResumenSesion resumirSesion(const SesionLeida& sesion);
+// Reads the whole session through `lector`, a line at a time, keeping
+// nothing of a call but its counts (memory does not grow with the file).
+// Nothing, and why in `error`, when a line refuses the file.
+std::optional<ResumenSesion> resumirSesion(LectorSesion& lector, QString* error);
 
-// As people read it, and as one line of JSON for a CI log.
-QString resumenEnTexto(const ResumenSesion& r, const QString& nombre);
-QByteArray resumenEnJson(const ResumenSesion& r, const QString& nombre);
+// The summary as people read it, and as one line of JSON for a CI log,
+// written to `out` as it is made; each refusal is read again through the
+// lector that made the summary. False, and why in `error`, when a refusal's
+// line is no longer there. Texts from the file reach `out` with their
+// control characters escaped.
+bool escribirResumenEnTexto(QTextStream& out, const ResumenSesion& r, const QString& nombre, LectorSesion& lector,
+                            QString* error);
+bool escribirResumenEnJson(QTextStream& out, const ResumenSesion& r, const QString& nombre, LectorSesion& lector,
+                           QString* error);

@@ -110,7 +110,9 @@ void ReproduccionEnVentana::paso() {
             terminar();
             return;
         }
-        const LlamadaReproducida r = reproduccion_->siguiente();
+        const auto hecha = reproduccion_->siguiente();
+        if (!hecha) continue;  // the file changed: the replay stops, and says why
+        const LlamadaReproducida& r = *hecha;
         const std::size_t fila = historial_.cuantos();
         historial_.agregar(r.nuevo);
         historial_.marcar(fila, marcaDe(r));
@@ -133,7 +135,12 @@ void ReproduccionEnVentana::terminar() {
         impresora_.reset();
     }
     QString resumen = resumenReproduccion(hecha->cuenta(), true);
-    if (cancelada_ && !hecha->terminada())
+    if (!hecha->error().isEmpty())
+        resumen = QStringLiteral("Reproducción detenida tras %1 de %2: %3 ")
+                      .arg(hecha->hechas())
+                      .arg(contar(hecha->total(), "llamada", "llamadas"), hecha->error()) +
+                  resumen;
+    else if (cancelada_ && !hecha->terminada())
         resumen = QStringLiteral("Reproducción cancelada tras %1 de %2. ")
                       .arg(hecha->hechas())
                       .arg(contar(hecha->total(), "llamada", "llamadas")) +

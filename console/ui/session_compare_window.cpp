@@ -81,36 +81,44 @@ VentanaComparacion::VentanaComparacion(QWidget* parent) : QWidget(parent, Qt::Wi
 
 bool VentanaComparacion::comparar(const QString& a, const QString& b, QString* error) {
     // Nothing is written: a key of any name is only compared.
-    auto leidaA = leerSesion(a, {true}, error);
+    auto leidaA = leerSesion(a, {true, {}}, error);
     if (!leidaA) return false;
-    auto leidaB = leerSesion(b, {true}, error);
+    auto leidaB = leerSesion(b, {true, {}}, error);
     if (!leidaB) return false;
+    std::vector<ParComparado> pares;
+    ComparacionSesiones comparacion(*leidaA, *leidaB);
+    while (!comparacion.terminada())
+        if (auto par = comparacion.siguiente()) pares.push_back(std::move(*par));
+    if (!comparacion.error().isEmpty()) {
+        *error = comparacion.error();
+        return false;
+    }
+    cuenta_ = comparacion.cuenta();
+    pares_ = std::move(pares);
     a_ = std::move(leidaA);
     b_ = std::move(leidaB);
     nombreA_ = QFileInfo(a).fileName();
     nombreB_ = QFileInfo(b).fileName();
-    comparacion_ = compararSesiones(*a_, *b_);
     setWindowTitle(QStringLiteral("Comparar sesiones: A %1, B %2").arg(nombreA_, nombreB_));
 
     tabla->clearContents();
-    tabla->setRowCount(static_cast<int>(comparacion_.pares.size()));
+    tabla->setRowCount(static_cast<int>(pares_.size()));
     for (int i = 0; i < tabla->rowCount(); ++i) {
-        const ParComparado& p = comparacion_.pares[static_cast<std::size_t>(i)];
-        const RegistroLlamada& r = p.a ? p.a->registro : p.b->registro;
-        const QString celdas[] = {QString::number(i + 1), textoClase(p.clase), nombreDeLlamada(r),
-                                  p.a ? QString::number(p.a->numero) : QString(),
-                                  p.b ? QString::number(p.b->numero) : QString()};
+        const ParComparado& p = pares_[static_cast<std::size_t>(i)];
+        const QString celdas[] = {QString::number(i + 1), textoClase(p.clase), p.llamada,
+                                  p.a ? QString::number(a_->numero(*p.a)) : QString(),
+                                  p.b ? QString::number(b_->numero(*p.b)) : QString()};
         for (int c = 0; c < 5; ++c) tabla->setItem(i, c, new QTableWidgetItem(celdas[c]));
     }
-    QString resumen = resumenComparacion(comparacion_, *a_, nombreA_, *b_, nombreB_);
-    if (!comparacion_.alineado)
+    QString resumen = resumenComparacion(cuenta_, a_->size(), nombreA_, b_->size(), nombreB_);
+    if (!cuenta_.alineado)
         resumen += QStringLiteral(
                        " Difieren en más de %1 llamadas añadidas o quitadas: pasado su comienzo común se "
                        "emparejan en orden.")
                        .arg(kCambiosMaximos);
     lblResumen->setText(resumen);
-    btnPrimeraDiferencia->setEnabled(!comparacion_.igual());
-    if (!comparacion_.igual())
+    btnPrimeraDiferencia->setEnabled(!cuenta_.igual());
+    if (!cuenta_.igual())
         irAPrimeraDiferencia();
     else if (tabla->rowCount() > 0)
         tabla->selectRow(0);
@@ -118,8 +126,8 @@ bool VentanaComparacion::comparar(const QString& a, const QString& b, QString* e
 }
 
 void VentanaComparacion::irAPrimeraDiferencia() {
-    for (std::size_t i = 0; i < comparacion_.pares.size(); ++i) {
-        if (comparacion_.pares[i].clase == ParComparado::Clase::Igual) continue;
+    for (std::size_t i = 0; i < pares_.size(); ++i) {
+        if (pares_[i].clase == ParComparado::Clase::Igual) continue;
         tabla->selectRow(static_cast<int>(i));
         tabla->scrollTo(tabla->model()->index(static_cast<int>(i), 0));
         return;
@@ -128,18 +136,21 @@ void VentanaComparacion::irAPrimeraDiferencia() {
 
 void VentanaComparacion::mostrarDetalle() {
     const int fila = tabla->currentRow();
-    if (fila < 0 || static_cast<std::size_t>(fila) >= comparacion_.pares.size()) {
+    if (fila < 0 || static_cast<std::size_t>(fila) >= pares_.size()) {
         detalle->clear();
         return;
     }
-    const ParComparado& p = comparacion_.pares[static_cast<std::size_t>(fila)];
+    const ParComparado& p = pares_[static_cast<std::size_t>(fila)];
     QString t = QStringLiteral("Resultado: %1\n").arg(textoClase(p.clase));
     t += textoDiferencias(p.diferencias, nombreA_, nombreB_);
-    const auto registro = [&t](const char* lado, const QString& nombre, const LineaSesion& l) {
-        t += QStringLiteral("\nEn %1, %2, línea %3:\n").arg(QLatin1String(lado), nombre, QString::number(l.numero)) +
-             describirRegistro(l.registro) + u'\n';
+    // Both records read again from their files, as shown.
+    const auto registro = [&t](const char* lado, const QString& nombre, const SesionLeida& s, std::size_t i) {
+        QString error;
+        const auto r = s.registro(i, &error);
+        t += QStringLiteral("\nEn %1, %2, línea %3:\n").arg(QLatin1String(lado), nombre, QString::number(s.numero(i))) +
+             (r ? describirRegistro(*r) : error) + u'\n';
     };
-    if (p.a) registro("A", nombreA_, *p.a);
-    if (p.b) registro("B", nombreB_, *p.b);
+    if (p.a) registro("A", nombreA_, *a_, *p.a);
+    if (p.b) registro("B", nombreB_, *b_, *p.b);
     detalle->setPlainText(t);
 }

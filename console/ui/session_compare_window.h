@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "console/core/session_pairing.h"
 #include "console/core/session_reader.h"
@@ -40,5 +41,6 @@ class VentanaComparacion : public QWidget {
 
     std::optional<SesionLeida> a_, b_;
     QString nombreA_, nombreB_;
-    ComparacionSesiones comparacion_;
+    std::vector<ParComparado> pares_;  // one a row
+    CuentaComparacion cuenta_;
 };

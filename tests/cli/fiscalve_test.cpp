@@ -338,6 +338,36 @@ TEST(Fiscalve, ABadSessionIsRefusedBeforeAnyCallWithItsReason) {
         {R"j({"v":1,"origen":"biblioteca","funcion":"FiscalVE_LecturaX","argumentos":[{"clase":"entero","valor":1}]})j"
          "\n",
          "recibe 0 argumentos, no 1"},
+        // Values of the wrong kind, and keys written twice, named with their line.
+        {buena + "\n" + QByteArray(buena).replace(R"("funcion":"FiscalVE_LecturaX")", R"("funcion":7)") + "\n",
+         "línea 2: se esperaba un texto en \"funcion\""},
+        {buena + "\n" + QByteArray(buena).replace(R"j("nodo":"FiscalVE_LecturaX(-)")j", R"("nodo":5)") + "\n",
+         "línea 2: se esperaba un texto en \"nodo\""},
+        {buena + "\n" + QByteArray(buena).replace(R"("ranuras":[])", R"("ranuras":{})") + "\n",
+         "línea 2: se esperaba una lista en \"ranuras\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1.5)") + "\n",
+         "línea 1: se esperaba un número entero en \"retorno\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"mensaje":[])") + "\n",
+         "línea 1: se esperaba un texto en \"mensaje\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"cuando":5)") + "\n",
+         "línea 1: se esperaba un texto en \"cuando\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"estado":"bien")") + "\n",
+         "línea 1: se esperaba un objeto en \"estado\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"duracionUs":-5)") + "\n",
+         "línea 1: número negativo en \"duracionUs\""},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"duracionUs":1e300)") + "\n",
+         "línea 1: número fuera de rango en \"duracionUs\""},
+        {buena + "\n" + QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"retorno":-4)") + "\n",
+         "línea 2: la clave \"retorno\" aparece dos veces"},
+        {QByteArray(buena).replace(R"("retorno":1)",
+                                   R"("retorno":1,"estado":{"ack":6,"st1":0,"st2":0,"st3":0,"ack":21})") +
+             "\n",
+         "línea 1: la clave \"ack\" aparece dos veces"},
+        {QByteArray(buena).replace(R"("retorno":1)", R"("retorno":1,"func\u0069on":"FiscalVE_LecturaX")") + "\n",
+         "línea 1: la clave \"funcion\" aparece dos veces"},
+        // Named by its node, a record's function is its entry's.
+        {QByteArray(buena).replace(R"("funcion":"FiscalVE_LecturaX")", R"("funcion":"FiscalVE_Lectura\u001bZ")") + "\n",
+         "línea 1: FiscalVE_LecturaX(-) llama a FiscalVE_LecturaX, no a «FiscalVE_Lectura\\x1bZ»"},
     };
     for (const auto& c : casos) {
         const QString ruta = impresora.archivo(QStringLiteral("mala.jsonl"));
@@ -456,6 +486,99 @@ TEST(Fiscalve, FailingCallsFailTheReplayAndAMissingIniIsRefusedFirst) {
             << r.errores.toStdString();
     }
     EXPECT_FALSE(QFile::exists(impresora.archivo("impresora/FISCALVE32.log")));
+}
+
+// A call that the slot conversion refuses is never made: without --comparar
+// it fails the replay as any call that could not be made does, and the
+// JUnit report names it. So too a call that answered an error code the
+// session did not save.
+TEST(Fiscalve, ACallTheSlotConversionRefusesFailsAReplayWithoutComparing) {
+    const QJsonObject venta = QJsonDocument::fromJson(lineaDe({"VendeArticulo"})).object();
+    // The sale saved as made, its slot then edited; and as the console saves a refused conversion.
+    QJsonObject editada = venta;
+    QJsonArray ranuras = editada["ranuras"].toArray();
+    ranuras[5] = QJsonObject{{"texto", QJsonObject{{"texto", "dos"}, {"hex", "646f73"}}}, {"reloj", false}};
+    editada["ranuras"] = ranuras;
+    QJsonObject rechazada = editada;
+    for (const char* campo : {"retorno", "estado", "retornoEstado"}) rechazada[QLatin1String(campo)] = QJsonValue();
+    rechazada["argumentos"] = QJsonArray();
+    rechazada["fallo"] = "conversion";
+    rechazada["error"] = "'dos' is not a valid integer value";
+    for (const QJsonObject& registro : {editada, rechazada}) {
+        const Impresora impresora;
+        const QString sesion = impresora.archivo(QStringLiteral("dia.jsonl"));
+        escribir(sesion, QJsonDocument(registro).toJson(QJsonDocument::Compact) + "\n");
+        const Resultado r = impresora.correr({"reproducir", sesion, "--junit", impresora.archivo("r.xml")});
+        EXPECT_EQ(r.estado, 1) << r.salida.toStdString() << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.endsWith(QStringLiteral("1 llamada hecha, 1 fallida.\n"))) << r.salida.toStdString();
+        int casos = 0;
+        EXPECT_EQ(fallidosEnJUnit(impresora.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_VendeArticulo(+)"});
+        EXPECT_EQ(casos, 1);
+        EXPECT_TRUE(leer(impresora.archivo("r.xml")).contains("is not a valid integer value"));
+    }
+
+    const Impresora apagada;
+    apagada.emulador(QStringLiteral("Apagada=1\r\n"));
+    const QString sesion = apagada.archivo(QStringLiteral("dia.jsonl"));
+    escribir(sesion, lineaDe({"LecturaX"}));
+    const Resultado r = apagada.correr({"reproducir", sesion, "--junit", apagada.archivo("r.xml")});
+    EXPECT_EQ(r.estado, 1) << r.salida.toStdString();
+    int casos = 0;
+    EXPECT_EQ(fallidosEnJUnit(apagada.archivo("r.xml"), casos), QStringList{"0001 FiscalVE_LecturaX(-)"});
+}
+
+namespace {
+
+// Whether a text holds a control character other than the line feed: a
+// byte of C0 or C1, or DEL.
+bool tieneControl(const QString& t) {
+    for (const QChar c : t)
+        if ((c.unicode() < 0x20 && c != u'\n') || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Names, messages and keys of a session shared from elsewhere reach the
+// terminal with every control character written as \xHH: no escape
+// sequence of the file retitles the window, clears the screen or moves the
+// cursor.
+TEST(Fiscalve, ControlCharactersOfASessionReachTheTerminalEscaped) {
+    const Impresora impresora;
+    const QByteArray lectura =
+        R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_LecturaX(-)","funcion":"FiscalVE_LecturaX","ranuras":[],"argumentos":[],"retorno":-4,"mensaje":"apagada\u001b]0;titulo\u0007\u001b[2J\r\u009b31m","duracionUs":7})j";
+    const QByteArray clave =
+        R"j({"v":1,"origen":"configuracion","cambio":{"seccion":"Emulador","clave":"Clave\u001bc\u0007","valor":{"texto":"1\u001b[A","hex":"311b5b41"}}})j";
+    const QString a = impresora.archivo(QStringLiteral("a.jsonl")), b = impresora.archivo(QStringLiteral("b.jsonl"));
+    escribir(a, lectura + "\n" + clave + "\n");
+    escribir(b, QByteArray(lectura).replace("apagada", "encendida") + "\n");
+
+    Resultado r = impresora.correr({"resumen", a});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(apagada\x1b]0;titulo\x07\x1b[2J\x0d\x9b31m)")))
+        << r.salida.toStdString();
+
+    r = impresora.correr({"resumen", a, "--json"});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.salida.toUtf8()).object();
+    EXPECT_EQ(o["rechazos"][0]["mensaje"].toString(), QStringLiteral("apagada\x1b]0;titulo\x07\x1b[2J\r\u009b31m"));
+
+    r = impresora.correr({"comparar", a, b});
+    EXPECT_EQ(r.estado, 1) << r.errores.toStdString();
+    EXPECT_FALSE(tieneControl(r.salida)) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral(R"(FISCALVE32.ini [Emulador] Clave\x1bc\x07: falta en b.jsonl)")))
+        << r.salida.toStdString();
+
+    // What the reader refuses is said with the same escapes.
+    escribir(b, R"j({"v":1,"origen":"ejecutar","nodo":"FiscalVE_\u001b[2JVolar(-)"})j"
+                "\n");
+    r = impresora.correr({"resumen", b});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_FALSE(tieneControl(r.errores)) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral(R"(entrada desconocida «FiscalVE_\x1b[2JVolar(-)»)")))
+        << r.errores.toStdString();
 }
 
 // The place of the JUnit report is checked before the first call: a directory,

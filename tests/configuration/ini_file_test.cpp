@@ -181,6 +181,9 @@ const CasoEscritura kCasosEscritura[] = {
      "[Sistema]\nPath=/home/jos\xC3\xA9\nPais=Per\xC3\xBA\n"},
     {"windows1252SigueEnWindows1252", "[Sistema]\nPath=/home/jos\xE9\nPais=VE\n", "Pais", "Per\xFA",
      "[Sistema]\nPath=/home/jos\xE9\nPais=Per\xFA\n"},
+    // Bytes that would read back as UTF-8 ("Ã©" as "é"): written as Windows writes a Unicode file.
+    {"windows1252QueSeLeeriaComoUtf8PasaAUtf16", "[Sistema]\r\nPuerta=COM1\r\n", "Pais", "Caf\xC3\xA9",
+     utf16LE(u"[Sistema]\r\nPuerta=COM1\r\nPais=CafÃ©\r\n")},
 };
 
 class Escritura : public ::testing::TestWithParam<CasoEscritura> {};
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Ini, Escritura, ::testing::ValuesIn(kCasosEscritura),
 TEST(IniEscritura, LoEscritoSeLeeIgual) {
     DirectorioTemporal dir;
     const std::string ruta = dir.ruta() + "FISCALVE32.ini";
-    for (const std::string valor : {"COM1", "", "Per\xFA", "a=b", "\"citado\""}) {
+    for (const std::string valor : {"COM1", "", "Per\xFA", "a=b", "\"citado\"", "Caf\xC3\xA9"}) {
         ini::writeString(ruta, "Sistema", "Pais", valor);
         EXPECT_EQ(ini::readString(ruta, "Sistema", "Pais", "<def>"), valor == "\"citado\"" ? "citado" : valor);
     }

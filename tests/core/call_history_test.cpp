@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "common/session_line.h"
 #include "console/core/record_text.h"
 #include "console/core/session_format.h"
+#include "console/core/session_reader.h"
 #include "tests/core/core_fixture.h"
 
 namespace {
@@ -82,6 +84,34 @@ TEST(Historial, SavesEveryCallSinceTheStartOrTheLastLimpiar) {
 
     EXPECT_FALSE(h.guardar(dir.filePath("no/existe/sesion.jsonl"), &error));
     EXPECT_TRUE(error.startsWith("No se pudo escribir")) << error.toStdString();
+}
+
+// A call whose record would not fit in a session line (a return file of
+// tens of megabytes) is saved as a notice that says so: every session the
+// history saves reads back.
+TEST(Historial, ACallTooLongForASessionLineIsSavedAsANoticeAndTheSessionReads) {
+    QTemporaryDir dir;
+    Historial h(1);
+    h.agregar(llamada(1));
+    RegistroLlamada serial = llamada(2);
+    serial.lectura = RegistroLlamada::Lectura::Leido;
+    // Its text and its hex take three times its size.
+    serial.archivoRetorno = std::string(kLineaSesionMaxima / 3 + 1, 'x');
+    h.agregar(serial);
+    h.agregar(llamada(3));
+    const QString ruta = dir.filePath("sesion.jsonl");
+    QString error;
+    ASSERT_TRUE(h.guardar(ruta, &error)) << error.toStdString();
+    const auto sesion = ::leerSesion(ruta, {}, &error);
+    ASSERT_TRUE(sesion) << error.toStdString();
+    EXPECT_EQ(sesion->size(), 2u);
+    const auto leidas = leerSesion(ruta);
+    ASSERT_EQ(leidas.size(), 3u);
+    EXPECT_EQ(leidas[1].origen, OrigenLlamada::Aviso);
+    EXPECT_EQ(leidas[1].mensaje, QStringLiteral("FiscalVE_ModificaDescripcion(+) no quedó grabada en la sesión: su "
+                                                "línea pasaría de 64 MiB, el largo máximo de una línea de sesión."));
+    // The history itself shows the notice for it once the call leaves its memory.
+    EXPECT_EQ(h.registro(1).origen, OrigenLlamada::Aviso);
 }
 
 TEST(Historial, RowsAsTextHaveTheCaptionsThenOneLineARow) {

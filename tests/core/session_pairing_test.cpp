@@ -13,20 +13,20 @@
 
 namespace {
 
-// Each key one letter; the pairing written as "ab" for a pair, "a-" for a
-// call missing in B, "-b" for one extra in B.
-std::vector<QString> claves(const char* letras) {
-    std::vector<QString> r;
-    for (const char* c = letras; *c != '\0'; ++c) r.push_back(QString(QLatin1Char(*c)));
+// Each key one letter, numbered by its code; the pairing written as "ab"
+// for a pair, "a-" for a call missing in B, "-b" for one extra in B.
+std::vector<uint32_t> claves(const char* letras) {
+    std::vector<uint32_t> r;
+    for (const char* c = letras; *c != '\0'; ++c) r.push_back(static_cast<unsigned char>(*c));
     return r;
 }
 
-std::string escrito(const Emparejamiento& e, const std::vector<QString>& a, const std::vector<QString>& b) {
+std::string escrito(const Emparejamiento& e, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     std::string t;
     for (const Par& p : e.pares) {
         if (!t.empty()) t += ' ';
-        t += p.a ? a[*p.a].toStdString() : "-";
-        t += p.b ? b[*p.b].toStdString() : "-";
+        t += p.a ? static_cast<char>(a[*p.a]) : '-';
+        t += p.b ? static_cast<char>(b[*p.b]) : '-';
     }
     return t;
 }
@@ -61,10 +61,10 @@ TEST(Emparejamiento, LeavesTheAddedAndRemovedCallsAloneAndPairsTheRest) {
 // Past the bound the middle is paired in order, every call still in the
 // pairing once: a long comparison costs a bounded time, never a hang.
 TEST(Emparejamiento, BeyondTheBoundPairsInOrderAndLosesNoCall) {
-    std::vector<QString> a, b;
-    for (int i = 0; i < 10000; ++i) {
-        a.push_back(QStringLiteral("f%1").arg(i % 7));
-        b.push_back(QStringLiteral("g%1").arg(i % 5));
+    std::vector<uint32_t> a, b;
+    for (uint32_t i = 0; i < 10000; ++i) {
+        a.push_back(i % 7);
+        b.push_back(100 + i % 5);
     }
     b.resize(9000);
     const Emparejamiento e = emparejar(a, b, 50);
@@ -83,7 +83,7 @@ TEST(Emparejamiento, BeyondTheBoundPairsInOrderAndLosesNoCall) {
     EXPECT_EQ(deB, b.size());
 
     // Within the bound, a day of 10,000 calls with two left out.
-    std::vector<QString> menos = a;
+    std::vector<uint32_t> menos = a;
     menos.erase(menos.begin() + 7000);
     menos.erase(menos.begin() + 10);
     const Emparejamiento f = emparejar(a, menos);

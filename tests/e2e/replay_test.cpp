@@ -200,24 +200,36 @@ struct ImpresoraGrabando {
 // at its start (the emulator's recording leaves out the version).
 void mismasLlamadas(const QString& original, const std::string& grabada, bool sinArranque = false) {
     QString error;
-    const auto a = leerSesion(original, {true}, &error);
+    const auto a = leerSesion(original, {true, {}}, &error);
     ASSERT_TRUE(a) << error.toStdString();
-    auto b = leerSesion(QString::fromStdString(grabada), {true}, &error);
-    ASSERT_TRUE(b) << error.toStdString();
+    QString ruta = QString::fromStdString(grabada);
     if (sinArranque) {
-        const auto antes = b->lineas.size();
-        std::erase_if(b->lineas, [](const LineaSesion& l) {
-            return l.registro.funcion == "FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD";
-        });
-        EXPECT_EQ(antes - b->lineas.size(), a->lineas.size()) << "one start-up call per run";
+        // The recording without those calls, beside it.
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray sin;
+        int quitadas = 0;
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            if (linea.contains(R"("funcion":"FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD")"))
+                ++quitadas;
+            else if (!linea.isEmpty())
+                sin += linea + '\n';
+        }
+        EXPECT_EQ(static_cast<std::size_t>(quitadas), a->size()) << "one start-up call per run";
+        ruta += QStringLiteral(".sin-arranque");
+        escribirArchivo(ruta.toStdString(), sin.toStdString());
     }
-    const ComparacionSesiones c = compararSesiones(*a, *b);
-    EXPECT_TRUE(c.igual()) << resumenComparacion(c, *a, "original", *b, "grabada").toStdString();
-    for (const auto& p : c.pares)
-        if (p.clase != ParComparado::Clase::Igual)
-            ADD_FAILURE() << (p.a ? nombreDeLlamada(p.a->registro) : nombreDeLlamada(p.b->registro)).toStdString()
-                          << "\n"
-                          << textoDiferencias(p.diferencias).toStdString();
+    const auto b = leerSesion(ruta, {true, {}}, &error);
+    ASSERT_TRUE(b) << error.toStdString();
+    ComparacionSesiones c(*a, *b);
+    while (!c.terminada()) {
+        const auto p = c.siguiente();
+        ASSERT_TRUE(p) << c.error().toStdString();
+        if (p->clase != ParComparado::Clase::Igual)
+            ADD_FAILURE() << p->llamada.toStdString() << "\n" << textoDiferencias(p->diferencias).toStdString();
+    }
+    EXPECT_TRUE(c.cuenta().igual())
+        << resumenComparacion(c.cuenta(), a->size(), "original", b->size(), "grabada").toStdString();
 }
 
 }  // namespace
