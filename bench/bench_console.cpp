@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "console/core/call_history.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/main_window.h"
 #include "library/binding.h"
 #include "tests/recording/recorder.h"

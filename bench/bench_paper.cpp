@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/peak_memory.h"
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 #include "console/ui/fonts.h"
 #include "console/ui/paper_window.h"
 

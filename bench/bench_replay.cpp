@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/commands.h"
-#include "console/core/call_history.h"
-#include "console/core/command_table.h"
-#include "console/core/console_values.h"
-#include "console/core/execution_cycle.h"
-#include "console/core/session_format.h"
+#include "console/cli/commands.h"
+#include "console/core/call/console_values.h"
+#include "console/core/call/execution_cycle.h"
+#include "console/core/catalogue/command_table.h"
+#include "console/core/session/call_history.h"
+#include "console/core/session/session_format.h"
 #include "console/ui/history_replay.h"
 #include "console/ui/history_window.h"
 #include "library/binding.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "console/core/about_info.h"
+#include "console/core/printer/about_info.h"
 
 VentanaAcercaDe::VentanaAcercaDe(const FiscalVE32* api, const QString& versionLibreria, QWidget* parent)
     : QDialog(parent), api_(api), version_(versionLibreria) {

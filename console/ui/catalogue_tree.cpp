@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "console/core/catalogue.h"
+#include "console/core/catalogue/catalogue.h"
 
 void construirCatalogo(QTreeWidget* tree) {
     tree->clear();

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "console/core/call_record.h"
+#include "console/core/call/call_record.h"
 
 class QGroupBox;
 class QLabel;

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "common/cp1252.h"
-#include "console/core/call_history.h"
-#include "console/core/emulator_settings.h"
-#include "console/core/printer_backup.h"
+#include "console/core/printer/emulator_settings.h"
+#include "console/core/printer/printer_backup.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/execution.h"
 #include "console/ui/message_box.h"
 #include "console/ui/window_places.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "console/core/command_table.h"
+#include "console/core/catalogue/command_table.h"
 #include "console/ui/colores.h"
 
 namespace {

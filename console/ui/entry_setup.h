@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/core/clock_defaults.h"
+#include "console/core/catalogue/clock_defaults.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,9 +11,9 @@
 
 #include "common/console_error.h"
 #include "common/cp1252.h"
-#include "console/core/call_history.h"
-#include "console/core/catalogue.h"
-#include "console/core/command_table.h"
+#include "console/core/catalogue/catalogue.h"
+#include "console/core/catalogue/command_table.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/colores.h"
 #include "console/ui/message_box.h"
 

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-#include "console/core/call_record.h"
-#include "console/core/console_values.h"
-#include "console/core/execution_cycle.h"
+#include "console/core/call/call_record.h"
+#include "console/core/call/console_values.h"
+#include "console/core/call/execution_cycle.h"
 #include "console/ui/busy_call.h"
 #include "console/ui/entry_setup.h"
 #include "console/ui/status_panel.h"

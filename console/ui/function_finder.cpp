@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "console/core/function_search.h"
+#include "console/core/catalogue/function_search.h"
 #include "console/ui/window_places.h"
 
 VentanaBuscarFuncion::VentanaBuscarFuncion(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "console/core/call_history.h"
-#include "console/core/emulator_settings.h"
-#include "console/core/execution_cycle.h"
-#include "console/core/record_text.h"
-#include "console/core/session_replay.h"
-#include "console/core/temporary_printer.h"
+#include "console/core/call/execution_cycle.h"
+#include "console/core/call/record_text.h"
+#include "console/core/printer/emulator_settings.h"
+#include "console/core/printer/temporary_printer.h"
+#include "console/core/session/call_history.h"
+#include "console/core/session/session_replay.h"
 #include "console/ui/input_events.h"
 
 namespace {

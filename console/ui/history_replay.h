@@ -18,8 +18,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/core/clock_defaults.h"
-#include "console/core/session_reader.h"
+#include "console/core/catalogue/clock_defaults.h"
+#include "console/core/session/session_reader.h"
 
 class Historial;
 class ImpresoraTemporal;

@@ -21,11 +21,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "console/core/call_code.h"
-#include "console/core/call_history.h"
-#include "console/core/emulator_settings.h"
-#include "console/core/record_text.h"
-#include "console/core/session_replay.h"
+#include "console/core/call/record_text.h"
+#include "console/core/printer/emulator_settings.h"
+#include "console/core/session/call_code.h"
+#include "console/core/session/call_history.h"
+#include "console/core/session/session_replay.h"
 #include "console/ui/history_replay.h"
 #include "console/ui/message_box.h"
 #include "console/ui/session_compare_window.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/core/call_record.h"
-#include "console/core/clock_defaults.h"
+#include "console/core/call/call_record.h"
+#include "console/core/catalogue/clock_defaults.h"
 
 class Historial;
 class QCheckBox;

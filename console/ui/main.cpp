@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "console/core/call_history.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/first_start.h"
 #include "console/ui/fonts.h"
 #include "console/ui/main_window.h"

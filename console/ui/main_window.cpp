@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/core/catalogue.h"
-#include "console/core/startup_calls.h"
-#include "console/core/status_texts.h"
+#include "console/core/call/startup_calls.h"
+#include "console/core/call/status_texts.h"
+#include "console/core/catalogue/catalogue.h"
 #include "console/ui/about_window.h"
 #include "console/ui/busy_call.h"
 #include "console/ui/catalogue_tree.h"

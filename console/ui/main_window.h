@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <array>
 
-#include "console/core/call_history.h"
-#include "console/core/console_values.h"
+#include "console/core/call/console_values.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/execution.h"
 
 class QAction;

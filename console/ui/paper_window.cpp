@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 #include "console/ui/window_places.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "console/core/paper_follower.h"
+#include "console/core/printer/paper_follower.h"
 
 class QLabel;
 class QPushButton;

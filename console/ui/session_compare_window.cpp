@@ -11,8 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "console/core/record_text.h"
-#include "console/core/session_replay.h"
+#include "console/core/call/record_text.h"
+#include "console/core/session/session_replay.h"
 #include "console/ui/window_places.h"
 
 namespace {

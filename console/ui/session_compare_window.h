@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/core/session_pairing.h"
-#include "console/core/session_reader.h"
+#include "console/core/session/session_pairing.h"
+#include "console/core/session/session_reader.h"
 
 class QLabel;
 class QPlainTextEdit;

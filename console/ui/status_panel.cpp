@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "console/core/status_texts.h"
+#include "console/core/call/status_texts.h"
 #include "console/ui/colores.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <chrono>
 #include <random>
 
-#include "console/core/execution_cycle.h"
-#include "console/core/return_messages.h"
-#include "console/core/session_format.h"
+#include "console/core/call/execution_cycle.h"
+#include "console/core/call/return_messages.h"
+#include "console/core/session/session_format.h"
 #include "tests/emulator/all_calls.h"
 
 namespace prueba {

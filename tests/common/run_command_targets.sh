@@ -13,7 +13,7 @@ objetivos=$(sed -n 's/^cmake --build --preset [a-z]* --target \(.*\)$/\1/p' "$ra
 ordenes=$(cmake --build "$arbol" --target $objetivos -- -n -B 2>&1)
 falla=0
 # A source compiled alone names itself; a unity build's batch, its target.
-for hace in "console/ui/main.cpp consola-fiscal.dir/" "emulator/api/ FiscalVE32.dir/" "cli/main.cpp fiscalve.dir/"; do
+for hace in "console/ui/main.cpp consola-fiscal.dir/" "emulator/api/ FiscalVE32.dir/" "console/cli/main.cpp fiscalve.dir/"; do
     fuente=${hace% *} lote=${hace#* }
     printf '%s\n' "$ordenes" | grep -q -e "$fuente" -e "$lote" || { echo "FALLA: no compila $fuente" >&2; falla=1; }
 done

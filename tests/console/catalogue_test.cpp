@@ -1,9 +1,9 @@
 // The tree: its nodes, how Ejecutar sorts them, and which clicks set up.
-#include "console/core/catalogue.h"
+#include "console/core/catalogue/catalogue.h"
 
 #include <QTreeWidgetItemIterator>
 
-#include "console/core/command_table.h"
+#include "console/core/catalogue/command_table.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

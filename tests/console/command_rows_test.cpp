@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "common/cp1252.h"
-#include "console/core/command_table.h"
+#include "console/core/catalogue/command_table.h"
 #include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 

@@ -3,9 +3,9 @@
 // typed over, through the window and through fiscalve's own command.
 #include <QTextStream>
 
-#include "cli/commands.h"
-#include "console/core/command_table.h"
-#include "console/core/session_format.h"
+#include "console/cli/commands.h"
+#include "console/core/catalogue/command_table.h"
+#include "console/core/session/session_format.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "console/core/call_history.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/colores.h"
 #include "tests/console/ver_fixture.h"
 

@@ -1,7 +1,7 @@
 // One press of Ejecutar: the bytes that reach the library, the conversion
 // error, the message path and what the queries show.
 #include "common/cp1252.h"
-#include "console/core/return_messages.h"
+#include "console/core/call/return_messages.h"
 #include "console/ui/colores.h"
 #include "tests/console/console_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "console/core/function_search.h"
+#include "console/core/catalogue/function_search.h"
 #include "console/ui/colores.h"
 #include "console/ui/entry_setup.h"
 #include "console/ui/window_places.h"

@@ -18,7 +18,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 #include "console/ui/about_window.h"
 #include "console/ui/colores.h"
 #include "console/ui/translations.h"

@@ -6,9 +6,9 @@
 
 #include "common/console_error.h"
 #include "common/cp1252.h"
-#include "console/core/integer_conversion.h"
-#include "console/core/return_messages.h"
-#include "console/core/status_texts.h"
+#include "console/core/call/return_messages.h"
+#include "console/core/call/status_texts.h"
+#include "console/core/catalogue/integer_conversion.h"
 #include "console/ui/execution.h"
 
 TEST(StrToInt, AcceptsWhatTheToolkitAccepts) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/core/execution_cycle.h"
+#include "console/core/call/execution_cycle.h"
 #include "tests/console/console_fixture.h"
 
 class RetornoTest : public ConsolaTest {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 #include "tests/common/temp_dir.h"
 #include "tests/console/console_fixture.h"
 

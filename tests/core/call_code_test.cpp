@@ -4,7 +4,7 @@
 // and, run on the recording library, make the very calls the console made;
 // the shell copy must run no command of its own and hand fiscalve the slots
 // the console passed.
-#include "console/core/call_code.h"
+#include "console/core/session/call_code.h"
 
 #include <dlfcn.h>
 
@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 #include "tests/core/core_fixture.h"
 
 namespace {

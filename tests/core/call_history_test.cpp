@@ -1,6 +1,6 @@
 // The history: records in order, older ones served from the spool with bounded
 // memory, a saved session that reads back whole, Limpiar.
-#include "console/core/call_history.h"
+#include "console/core/session/call_history.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 
 #include "common/session_line.h"
-#include "console/core/record_text.h"
-#include "console/core/session_format.h"
-#include "console/core/session_reader.h"
+#include "console/core/call/record_text.h"
+#include "console/core/session/session_format.h"
+#include "console/core/session/session_reader.h"
 #include "tests/core/core_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "console/core/command_table.h"
-#include "console/core/console_values.h"
-#include "console/core/execution_cycle.h"
+#include "console/core/call/console_values.h"
+#include "console/core/call/execution_cycle.h"
+#include "console/core/catalogue/command_table.h"
 #include "library/binding.h"
 #include "tests/recording/recorder.h"
 

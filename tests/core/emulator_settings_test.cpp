@@ -2,7 +2,7 @@
 // keys, each value read as the emulator reads it, a write that changes only
 // that value, refusals that leave the file alone, the library told apart by
 // its version, and the reload kept as a record.
-#include "console/core/emulator_settings.h"
+#include "console/core/printer/emulator_settings.h"
 
 #include <sys/stat.h>
 

@@ -1,12 +1,12 @@
 // Finding an entry by part of its name or its category.
-#include "console/core/function_search.h"
+#include "console/core/catalogue/function_search.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include "console/core/catalogue.h"
-#include "console/core/command_table.h"
+#include "console/core/catalogue/catalogue.h"
+#include "console/core/catalogue/command_table.h"
 
 namespace {
 

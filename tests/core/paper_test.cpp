@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/core/paper_file.h"
-#include "console/core/paper_follower.h"
+#include "console/core/printer/paper_file.h"
+#include "console/core/printer/paper_follower.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

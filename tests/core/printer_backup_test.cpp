@@ -1,6 +1,6 @@
 // "Nueva impresora…" moves the printer's files, and only those, into a dated
 // folder beside them: all or none, nothing deleted.
-#include "console/core/printer_backup.h"
+#include "console/core/printer/printer_backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // A session line keeps a record byte for byte: every byte from 0x00 to 0xFF
 // (the five the code page leaves undefined among them), empty texts, nulls;
 // and a line that cannot be read says why.
-#include "console/core/session_format.h"
+#include "console/core/session/session_format.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // Pairing two recordings by function and order, and quoting a call's texts
 // for C and for a shell: the edge cases that a day seldom shows but a copied
 // fragment or a long comparison meets.
-#include "console/core/session_pairing.h"
+#include "console/core/session/session_pairing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/core/call_code.h"
+#include "console/core/session/call_code.h"
 
 namespace {
 

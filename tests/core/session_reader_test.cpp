@@ -4,7 +4,7 @@
 // shares). The files under data/sesiones were written by those writers and
 // are kept as they were, so that a stricter reader never refuses a file
 // that one of them wrote.
-#include "console/core/session_reader.h"
+#include "console/core/session/session_reader.h"
 
 #include <gtest/gtest.h>
 

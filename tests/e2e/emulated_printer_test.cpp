@@ -7,9 +7,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "console/core/call_history.h"
-#include "console/core/emulator_settings.h"
-#include "console/core/status_texts.h"
+#include "console/core/call/status_texts.h"
+#include "console/core/printer/emulator_settings.h"
+#include "console/core/session/call_history.h"
 #include "console/ui/emulator_window.h"
 #include "console/ui/paper_window.h"
 #include "tests/common/temp_dir.h"

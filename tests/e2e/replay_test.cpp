@@ -16,9 +16,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "console/core/session_format.h"
-#include "console/core/session_pairing.h"
-#include "console/core/session_reader.h"
+#include "console/core/session/session_format.h"
+#include "console/core/session/session_pairing.h"
+#include "console/core/session/session_reader.h"
 #include "console/ui/history_replay.h"
 #include "console/ui/history_window.h"
 #include "tests/common/temp_dir.h"

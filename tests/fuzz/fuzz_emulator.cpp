@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "common/cp1252.h"
-#include "console/core/clock_defaults.h"
-#include "console/core/command_table.h"
+#include "console/core/catalogue/clock_defaults.h"
+#include "console/core/catalogue/command_table.h"
 #include "library/binding.h"
 #include "library/signatures.h"
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/core/session_format.h"
-#include "console/core/session_reader.h"
+#include "console/core/session/session_format.h"
+#include "console/core/session/session_reader.h"
 
 namespace {
 
