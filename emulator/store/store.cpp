@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "common/system/system.h"
 #include "emulator/output/output_files.h"
+#include "emulator/store/journal_writes.h"
 #include "emulator/store/schema.h"
 #include "emulator/store/store_files.h"
 
@@ -242,7 +243,7 @@ void migraDesde(Almacen::Conexion& db, int64_t version) {
 void construyeMemoria(const std::string& ruta, const IdentidadInicial& inicial) {
     Almacen::Conexion db;
     if (sqlite3_open_v2(ruta.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+                        vfsDelAlmacen()) != SQLITE_OK)
         db.falla("no se pudo crear " + ruta);
     sqlite3_extended_result_codes(db.db, 1);
     {
@@ -337,7 +338,8 @@ void Almacen::abre(const std::string& ruta) {
     db_ = std::make_unique<Conexion>();
     // Never SQLITE_OPEN_CREATE: a memory that went missing since it was
     // looked for is an error, not a new printer.
-    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsDelAlmacen()) !=
+        SQLITE_OK)
         db_->falla("no se pudo abrir " + ruta);
     sqlite3_extended_result_codes(db_->db, 1);
     sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
