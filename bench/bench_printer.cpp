@@ -1,6 +1,7 @@
 #include "bench/bench_printer.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +90,31 @@ std::string fecha(int diasDesdeHoy) {
 
 double segundosDesde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+Consumo Consumo::ahora() {
+    Consumo c;
+    c.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    c.cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::ifstream io("/proc/self/io");
+    std::string clave;
+    double valor = 0;
+    while (io >> clave >> valor) {
+        if (clave == "wchar:") c.bytesEscritos = valor;
+        if (clave == "write_bytes:") c.bytesAlDisco = valor;
+        if (clave == "syscw:") c.escrituras = valor;
+    }
+    return c;
+}
+
+Consumo Consumo::operator-(const Consumo& antes) const {
+    return {segundos - antes.segundos, cpu - antes.cpu, bytesEscritos - antes.bytesEscritos,
+            bytesAlDisco - antes.bytesAlDisco, escrituras - antes.escrituras};
+}
+
+void marca(const char* nombre) {
+    const std::string ruta = std::string("/bench-marca/") + nombre;
+    (void)::access(ruta.c_str(), F_OK);
 }
 
 double mediana(std::vector<double> muestras) {

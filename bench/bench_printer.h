@@ -50,4 +50,24 @@ std::string fecha(int diasDesdeHoy);
 double segundosDesde(std::chrono::steady_clock::time_point inicio);
 double mediana(std::vector<double> muestras);
 
+// What the process has spent so far, as the figures that a slow or busy disk
+// cannot move: CPU time, and from /proc/self/io the bytes it handed to write
+// calls, the bytes it made the kernel send to the disk (pages it dirtied),
+// and its write calls. The difference of two readings is what lay between.
+struct Consumo {
+    double segundos = 0;  // wall time, for the ratio to the floor
+    double cpu = 0;       // seconds of CPU, the process's, user and system
+    double bytesEscritos = 0;
+    double bytesAlDisco = 0;
+    double escrituras = 0;
+
+    static Consumo ahora();
+    Consumo operator-(const Consumo& antes) const;
+};
+
+// A mark in a trace of the process's system calls (an access() of a path
+// that does not exist, "/bench-marca/<nombre>"), so that a script can count
+// what lies between two marks (bench/count_syscalls.sh).
+void marca(const char* nombre);
+
 }  // namespace bench

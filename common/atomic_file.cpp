@@ -57,6 +57,21 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool writeAllAt(int fd, std::string_view data, int64_t offset) {
+    while (!data.empty()) {
+        const int64_t n = sys::writeAt(fd, data.data(), data.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
 bool syncPath(const std::string& path) {
     return sys::syncPath(path);
 }

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ pid_t writerOfTemporary(std::string_view fileName);
 
 // Every byte or false; retries what a signal interrupted.
 bool writeAll(int fd, std::string_view data);
+// The same at an offset, whatever the descriptor's position; a write that
+// takes no byte fails with ENOSPC.
+bool writeAllAt(int fd, std::string_view data, int64_t offset);
 
 // Flushes a file, or a directory's entries, to the disk.
 bool syncPath(const std::string& path);

@@ -16,4 +16,8 @@ std::string fromUtf8(std::string_view utf8);
 // to the C1 control of the same value, as Windows does.
 std::string toUtf8(std::string_view bytes);
 
+// Bytes below 0x80 only: the same text in both encodings, so a caller may
+// skip the conversion (the printer's texts mostly are).
+bool isAscii(std::string_view text);
+
 }  // namespace cp1252

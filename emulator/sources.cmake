@@ -16,6 +16,7 @@ set(FISCALVE_FUENTES_MOTOR
   printer/printer_voucher.cpp
   printer/rules.cpp
   printer/seeding.cpp
+  store/journal_writes.cpp
   store/schema.cpp
   store/store.cpp
   store/store_files.cpp

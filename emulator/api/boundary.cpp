@@ -26,10 +26,17 @@ namespace {
 struct Biblioteca {
     std::mutex mutex;
     std::optional<Configuracion> configuracion;
+    // This process: taken when the library starts and again in the child of
+    // every fork(), so that no call asks the system who it is.
+    int64_t pid = 0;
     std::unique_ptr<Almacen> almacen;
     int64_t proceso = 0;       // the process that opened almacen
     std::string rutaAlmacen;   // its FISCALVE32.db
     FileStamp archivoAlmacen;  // that file as almacen opened it
+    // The paper, kept open with the store, and Status.txt, kept open while
+    // its name holds the file (see their classes).
+    std::unique_ptr<ArchivoPapel> papel;
+    ArchivoEstado estado;
     bool extendido = false;
     Estado ultimo;
     // Session lines that found the file's lock held by another process: they
@@ -59,7 +66,8 @@ void antesDeBifurcar() {
     Biblioteca* b = instancia.load();
     if (!b) return;
     b->mutex.lock();
-    if (b->almacen && b->proceso == sys::processId()) b->almacen.reset();
+    if (b->almacen && b->proceso == b->pid) b->almacen.reset();
+    b->papel.reset();
 }
 
 void despuesDeBifurcar() {
@@ -71,6 +79,7 @@ void despuesDeBifurcar() {
 void despuesDeBifurcarEnElHijo() {
     olvidaAvisos();
     if (Biblioteca* b = instancia.load()) {
+        b->pid = sys::processId();
         b->pendientes.clear();
         b->cuantasPendientes = 0;
         b->mutex.unlock();
@@ -92,8 +101,9 @@ void vuelcaPendientes(Biblioteca& b, const char* funcion, std::chrono::milliseco
 // database, unless that was moved aside. A store opened by another process
 // (this one's parent) is left as it is, never closed here.
 void cierraAlmacen(Biblioteca& b) {
+    b.papel.reset();
     if (!b.almacen) return;
-    if (b.proceso != sys::processId()) {
+    if (b.proceso != b.pid) {
         (void)b.almacen.release();
         return;
     }
@@ -124,6 +134,7 @@ void alSalir() {
 Biblioteca& biblioteca() {
     static Biblioteca* b = [] {
         auto* nueva = new Biblioteca;  // never destroyed: calls may come from other libraries' destructors
+        nueva->pid = sys::processId();
         instancia.store(nueva);
         sys::atFork(antesDeBifurcar, despuesDeBifurcar, despuesDeBifurcarEnElHijo);
         std::atexit(alSalir);
@@ -154,9 +165,8 @@ int32_t sinEmulador(const std::string& puerta) {
 }
 
 // The configuration, read at the first call and at every reload, with its
-// section "Emulador" read again whenever the file changed since; and the
-// store let go when its file is no longer the one it opened, so that the
-// call goes to the printer that is there now. One stat() each, every call.
+// section "Emulador" read again whenever the file changed since: one stat()
+// every call.
 const Configuracion& configuracion(Biblioteca& b) {
     if (!b.configuracion || !b.configuracion->encontrada) {
         b.configuracion = leeConfiguracion();
@@ -164,12 +174,24 @@ const Configuracion& configuracion(Biblioteca& b) {
     } else if (cambioElArchivo(*b.configuracion)) {
         releeEmulador(*b.configuracion);
     }
-    if (b.almacen && b.proceso == sys::processId() && almacenMovido(b)) cierraAlmacen(b);
     return *b.configuracion;
 }
 
-void registra(const Configuracion& c, const std::string& linea) {
-    if (c.log && !c.directorio.empty()) agregaAArchivo(c.directorio + kArchivoLog, linea);
+// Before a call that reads or changes the printer's memory: the store let go
+// when its file is no longer the one it opened, so that the call goes to the
+// printer that is there now (one stat()); and, without a store in place, the
+// directory looked at, since the printer's answers go to files in it and it
+// is never made up. A store in place is in that directory.
+bool directorioListo(Biblioteca& b, const Configuracion& config) {
+    if (b.almacen && b.proceso == b.pid && !almacenMovido(b)) return true;
+    if (b.almacen && b.proceso == b.pid) cierraAlmacen(b);
+    return esDirectorio(config.directorio);
+}
+
+// A line of the log, made only when there is a log to write it to.
+template <typename Linea>
+void registra(const Configuracion& c, const Linea& linea) {
+    if (c.log && !c.directorio.empty()) agregaAArchivo(c.directorio + kArchivoLog, linea());
 }
 
 Condiciones condicionesSinMemoria(const Fallas& fallas) {
@@ -185,7 +207,8 @@ Condiciones condicionesSinMemoria(const Fallas& fallas) {
 // roll now if no other process is writing (the one that is does it before it
 // prints).
 Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* funcion) {
-    if (b.almacen && b.proceso != sys::processId()) cierraAlmacen(b);
+    if (b.almacen && b.proceso != b.pid) cierraAlmacen(b);
+    if (!b.papel) b.papel = std::make_unique<ArchivoPapel>(config.directorio + kArchivoPapel, ArchivoPapel::SinAbrir{});
     if (b.almacen) return *b.almacen;
     limpiaTemporales(config.directorio);
     // Should this be the printer's first start, it is installed now.
@@ -196,24 +219,24 @@ Almacen& almacenAbierto(Biblioteca& b, const Configuracion& config, const char* 
     b.archivoAlmacen = stampOf(b.rutaAlmacen);
     if (almacen->intentaComenzar()) {
         try {
-            ajustaPapel(*almacen, config.directorio, Revision::Completa);
+            ajustaPapel(*almacen, *b.papel, Revision::Completa);
             almacen->confirma();
         } catch (const ErrorPapel& e) {
             almacen->deshace();
-            registra(config, lineaDeError(funcion, e.what()));
+            registra(config, [&] { return lineaDeError(funcion, e.what()); });
         }
     }
     b.almacen = std::move(almacen);
-    b.proceso = sys::processId();
+    b.proceso = b.pid;
     return *b.almacen;
 }
 
 // A command's transaction, with the paper in step first. A repair that
 // changed the store is committed on its own: the command may yet be refused.
-void comienzaOrden(Almacen& almacen, const std::string& directorio) {
+void comienzaOrden(Almacen& almacen, ArchivoPapel& papel) {
     almacen.comienza(true);
     try {
-        if (ajustaPapel(almacen, directorio, Revision::Rapida)) {
+        if (ajustaPapel(almacen, papel, Revision::Rapida)) {
             almacen.confirma();
             almacen.comienza(true);
         }
@@ -246,7 +269,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         try {
             abierto = &almacenAbierto(b, config, funcion);
             if (orden)
-                comienzaOrden(*abierto, config.directorio);
+                comienzaOrden(*abierto, *b.papel);
             else
                 abierto->comienza(false);
         } catch (const AlmacenOcupado&) {
@@ -254,7 +277,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
             if (abierto) abierto->deshace();
             estado = componeEstado(Motivo::ImpresoraOcupada, condicionesSinMemoria(config.fallas), b.extendido);
             b.ultimo = estado;
-            registra(config, lineaDeLlamada(funcion, argumentos, 1, &estado, {}));
+            registra(config, [&] { return lineaDeLlamada(funcion, argumentos, 1, &estado, {}); });
             return 1;
         }
         Almacen& almacen = *abierto;
@@ -272,7 +295,7 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         } catch (const Rechazo& r) {
             retorno = r.retorno;
             motivo = r.motivo;
-            if (!r.porque.empty()) registra(config, lineaDeMotivo(funcion, r.porque));
+            if (!r.porque.empty()) registra(config, [&] { return lineaDeMotivo(funcion, r.porque); });
         }
         bool aceptada = retorno == 1 && motivo == Motivo::Ninguno;
         std::optional<Impresion> impresion;
@@ -280,23 +303,24 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
             try {
                 // The Z report vouches for the day's paper: an opening after a
                 // power cut then compares no more than the next day's.
-                impresion.emplace(almacen, config.directorio, papel.lineas(), impresora.momento(),
-                                  impresora.cerroElDia());
+                impresion.emplace(almacen, *b.papel, papel.lineas(), impresora.momento(), impresora.cerroElDia());
             } catch (const ErrorPapel& e) {
                 // Nothing is recorded that the paper does not show.
-                registra(config, lineaDeError(funcion, e.what()));
+                registra(config, [&] { return lineaDeError(funcion, e.what()); });
                 motivo = Motivo::ImpresoraEnError;
                 aceptada = false;
             }
         }
         estado = componeEstado(motivo, aceptada ? impresora.condiciones() : antes, b.extendido);
-        const bool estadoEscrito = sobrescribeArchivo(config.directorio + kArchivoEstado,
-                                                      estadoEnPalabras(funcion, impresora.momento(), estado));
+        const bool estadoEscrito = b.estado.escribe(config.directorio + kArchivoEstado,
+                                                    estadoEnPalabras(funcion, impresora.momento(), estado));
         if (aceptada && !estadoEscrito) {
             impresion.reset();  // off the paper while the write lock is still held
             almacen.deshace();
-            registra(config, lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoEstado));
-            registra(config, lineaDeLlamada(funcion, argumentos, -8, nullptr, {}));
+            registra(config, [&] {
+                return lineaDeError(funcion, "no se pudo escribir " + config.directorio + kArchivoEstado);
+            });
+            registra(config, [&] { return lineaDeLlamada(funcion, argumentos, -8, nullptr, {}); });
             return -8;
         }
         if (aceptada) {
@@ -313,17 +337,20 @@ int32_t atiendeImpresora(Biblioteca& b, const Configuracion& config, const char*
         cierraAlmacen(b);
         estado = componeEstado(Motivo::ErrorMemoriaTrabajo, condicionesSinMemoria(config.fallas), b.extendido);
         b.ultimo = estado;
-        sobrescribeArchivo(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
-        registra(config,
-                 lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")"));
-        registra(config, lineaDeLlamada(funcion, argumentos, -1, &estado, {}));
+        b.estado.escribe(config.directorio + kArchivoEstado, estadoEnPalabras(funcion, "", estado));
+        registra(config, [&] {
+            return lineaDeError(funcion, std::string(e.what()) + " (" + config.directorio + Almacen::kArchivo + ")");
+        });
+        registra(config, [&] { return lineaDeLlamada(funcion, argumentos, -1, &estado, {}); });
         return -1;
     }
     b.ultimo = estado;
     const bool conRespuesta = retorno == 1 && estado.ack == kAck;
     if (conRespuesta) escritas = responde(salidas, contexto.respuestas);
-    registra(config, lineaDeLlamada(funcion, argumentos, retorno, &estado,
-                                    conRespuesta ? contexto.respuestas : std::vector<std::string>{}));
+    registra(config, [&] {
+        return lineaDeLlamada(funcion, argumentos, retorno, &estado,
+                              conRespuesta ? contexto.respuestas : std::vector<std::string>{});
+    });
     return retorno;
 }
 
@@ -348,14 +375,15 @@ int32_t sirve(Biblioteca& b, const char* funcion, const std::vector<Argumento>& 
             operacion(contexto);
             escritas = responde(salidas, contexto.respuestas);
             if (b.configuracion)
-                registra(*b.configuracion, lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas));
+                registra(*b.configuracion,
+                         [&] { return lineaDeLlamada(funcion, argumentos, 1, nullptr, contexto.respuestas); });
             return 1;
         }
         const Configuracion& config = configuracion(b);
         if (!config.encontrada) return -4;
         if (config.fallas.demoraMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(config.fallas.demoraMs));
         auto termina = [&](int32_t retorno) {
-            registra(config, lineaDeLlamada(funcion, argumentos, retorno, nullptr, {}));
+            registra(config, [&] { return lineaDeLlamada(funcion, argumentos, retorno, nullptr, {}); });
             return retorno;
         };
         if (!config.emulador) return termina(sinEmulador(config.puerta));
@@ -369,16 +397,15 @@ int32_t sirve(Biblioteca& b, const char* funcion, const std::vector<Argumento>& 
             }
             if (clase == Clase::Estado) {
                 const Estado& e = contexto.valores;
-                registra(config, lineaDeLlamada(funcion, argumentos, 1, &e, {}));
+                registra(config, [&] { return lineaDeLlamada(funcion, argumentos, 1, &e, {}); });
                 return 1;
             }
             return termina(1);
         }
-        // The printer's answers go to files in that directory; it is never made up.
-        if (!esDirectorio(config.directorio)) return -8;
+        if (!directorioListo(b, config)) return -8;
         return atiendeImpresora(b, config, funcion, argumentos, clase, operacion, salidas, escritas);
     } catch (const std::exception& e) {
-        if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion, e.what()));
+        if (b.configuracion) registra(*b.configuracion, [&] { return lineaDeError(funcion, e.what()); });
         return -1;
     } catch (...) {
         return -1;
@@ -446,7 +473,8 @@ void noGrabadas(const Biblioteca& b, const char* funcion, std::size_t cuantas, c
             : std::to_string(cuantas) +
                   (cuantas == 1 ? " llamada no quedó grabada" : " llamadas no quedaron grabadas") +
                   " en la sesión: " + porque;
-    if (b.configuracion) registra(*b.configuracion, lineaDeError(funcion ? funcion : "FiscalVE32", texto));
+    if (b.configuracion)
+        registra(*b.configuracion, [&] { return lineaDeError(funcion ? funcion : "FiscalVE32", texto); });
     avisaFalloDeGrabacion(texto);
 }
 
@@ -545,7 +573,7 @@ int32_t recarga() {
             retorno = sinEmulador(config.puerta);
         else if (config.fallas.apagada)
             retorno = -6;
-        registra(config, lineaDeLlamada("FiscalVE_ReloadINIFile", {}, retorno, nullptr, {}));
+        registra(config, [&] { return lineaDeLlamada("FiscalVE_ReloadINIFile", {}, retorno, nullptr, {}); });
     } catch (...) {
         return -1;
     }

@@ -196,6 +196,7 @@ struct TotalGrupo {
     bool incluido = false;
     Centimos base = 0;
     Centimos impuesto = 0;
+    bool operator==(const TotalGrupo&) const = default;
 };
 
 // The day's totals, as an X reading shows them and a Z report records them.

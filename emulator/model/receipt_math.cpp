@@ -1,7 +1,6 @@
 #include "emulator/model/receipt_math.h"
 
 #include <algorithm>
-#include <map>
 #include <numeric>
 
 #include "emulator/model/amounts.h"
@@ -51,25 +50,52 @@ Centimos impuestoIncluido(Centimos monto, int tasa) {
     return monto - base;
 }
 
-Liquidacion liquida(const std::vector<Articulo>& articulos, Centimos ajuste) {
-    std::map<std::string, TotalGrupo> porGrupo;
-    Liquidacion liquidacion;
-    for (const Articulo& articulo : articulos) {
-        if (articulo.anulado) continue;
-        TotalGrupo& grupo = porGrupo[articulo.grupo];
-        grupo.grupo = articulo.grupo;
-        grupo.tasa = articulo.tasa;
-        grupo.incluido = articulo.incluido;
-        grupo.base += articulo.valor();
-        liquidacion.valorArticulos += articulo.valor();
+void suma(TotalesArticulos& totales, const Articulo& articulo) {
+    ++totales.articulos;
+    totales.bruto += articulo.bruto;
+    totales.descuentos += articulo.descuento;
+    if (articulo.anulado) {
+        totales.cancelados += articulo.valor();
+        return;
     }
+    // In the order of their codes: the rates by index, then FF, II, NN.
+    auto grupo = std::lower_bound(totales.grupos.begin(), totales.grupos.end(), articulo.grupo,
+                                  [](const GrupoAbierto& g, const std::string& codigo) { return g.grupo < codigo; });
+    if (grupo == totales.grupos.end() || grupo->grupo != articulo.grupo)
+        grupo = totales.grupos.insert(grupo, {{articulo.grupo, articulo.tasa, articulo.incluido, 0, 0}, 0});
+    grupo->base += articulo.valor();
+    ++grupo->vivos;
+}
+
+void anula(TotalesArticulos& totales, const Articulo& articulo) {
+    totales.cancelados += articulo.valor();
+    const auto grupo = std::find_if(totales.grupos.begin(), totales.grupos.end(),
+                                    [&](const GrupoAbierto& g) { return g.grupo == articulo.grupo; });
+    if (grupo == totales.grupos.end()) return;
+    grupo->base -= articulo.valor();
+    if (--grupo->vivos <= 0) totales.grupos.erase(grupo);
+}
+
+TotalesArticulos totalesDe(const std::vector<Articulo>& articulos) {
+    TotalesArticulos totales;
+    for (const Articulo& articulo : articulos) suma(totales, articulo);
+    return totales;
+}
+
+Liquidacion liquida(const TotalesArticulos& totales, Centimos ajuste) {
+    Liquidacion liquidacion;
     std::vector<Centimos> pesos;
-    for (const auto& [codigo, grupo] : porGrupo) pesos.push_back(grupo.base);
+    for (const GrupoAbierto& g : totales.grupos) {
+        pesos.push_back(g.base);
+        liquidacion.valorArticulos += g.base;
+    }
     const std::vector<Centimos> partes = reparte(ajuste, pesos);
-    std::size_t i = 0;
-    for (auto& [codigo, grupo] : porGrupo) {
-        grupo.base += partes[i++];
-        const bool gravado = codigo != kGrupoSustitucion && codigo != kGrupoExento && codigo != kGrupoNoSujeto;
+    for (std::size_t i = 0; i < totales.grupos.size(); ++i) {
+        const GrupoAbierto& abierto = totales.grupos[i];
+        TotalGrupo grupo = static_cast<const TotalGrupo&>(abierto);
+        grupo.base += partes[i];
+        const bool gravado =
+            grupo.grupo != kGrupoSustitucion && grupo.grupo != kGrupoExento && grupo.grupo != kGrupoNoSujeto;
         if (gravado && grupo.incluido) {
             grupo.impuesto = impuestoIncluido(grupo.base, grupo.tasa);
             grupo.base -= grupo.impuesto;
@@ -84,13 +110,15 @@ Liquidacion liquida(const std::vector<Articulo>& articulos, Centimos ajuste) {
     return liquidacion;
 }
 
-Cifras cifrasDeCierre(const std::vector<Articulo>& articulos, const Liquidacion& liquidacion) {
+Liquidacion liquida(const std::vector<Articulo>& articulos, Centimos ajuste) {
+    return liquida(totalesDe(articulos), ajuste);
+}
+
+Cifras cifrasDeCierre(const TotalesArticulos& totales, const Liquidacion& liquidacion) {
     Cifras cifras;
-    for (const Articulo& articulo : articulos) {
-        cifras.ventaBruta += articulo.bruto;
-        cifras.descuentos += articulo.descuento;
-        if (articulo.anulado) cifras.cancelados += articulo.valor();
-    }
+    cifras.ventaBruta = totales.bruto;
+    cifras.descuentos = totales.descuentos;
+    cifras.cancelados = totales.cancelados;
     cifras.agregados = std::max<Centimos>(liquidacion.ajuste, 0);
     cifras.descuentos += std::max<Centimos>(-liquidacion.ajuste, 0);
     cifras.ventaBruta += cifras.agregados + liquidacion.impuestoAgregado;
@@ -99,14 +127,20 @@ Cifras cifrasDeCierre(const std::vector<Articulo>& articulos, const Liquidacion&
     return cifras;
 }
 
-Cifras cifrasDeAnulacionAbierta(const std::vector<Articulo>& articulos) {
+Cifras cifrasDeCierre(const std::vector<Articulo>& articulos, const Liquidacion& liquidacion) {
+    return cifrasDeCierre(totalesDe(articulos), liquidacion);
+}
+
+Cifras cifrasDeAnulacionAbierta(const TotalesArticulos& totales) {
     Cifras cifras;
-    for (const Articulo& articulo : articulos) {
-        cifras.ventaBruta += articulo.bruto;
-        cifras.descuentos += articulo.descuento;
-        cifras.cancelados += articulo.valor();
-    }
+    cifras.ventaBruta = totales.bruto;
+    cifras.descuentos = totales.descuentos;
+    cifras.cancelados = totales.bruto - totales.descuentos;
     return cifras;
+}
+
+Cifras cifrasDeAnulacionAbierta(const std::vector<Articulo>& articulos) {
+    return cifrasDeAnulacionAbierta(totalesDe(articulos));
 }
 
 }  // namespace emulador

@@ -46,16 +46,43 @@ bool reemplazaArchivo(const std::string& ruta, std::string_view contenido) {
 }
 
 bool sobrescribeArchivo(const std::string& ruta, std::string_view contenido) {
-    UniqueFd fd(sys::open(ruta, sys::kWrite | sys::kCreate | sys::kNoFollow | sys::kNoBlock, 0644));
+    ArchivoEstado archivo;
+    const bool escrito = archivo.escribe(ruta, contenido);
+    return archivo.cierra() && escrito;
+}
+
+ArchivoEstado::~ArchivoEstado() {
+    cierra();
+}
+
+bool ArchivoEstado::cierra() {
+    if (fd_ < 0) return true;
+    const bool cerrado = sys::close(fd_);
+    fd_ = -1;
+    return cerrado;
+}
+
+bool ArchivoEstado::escribe(const std::string& ruta, std::string_view contenido) {
+    const auto largo = static_cast<int64_t>(contenido.size());
     sys::Info st;
+    // Not through a link: a link in its place is replaced, never written through.
+    if (fd_ >= 0 && ruta == ruta_ && sys::linkStatus(ruta, st) && st.regular() && st.device == dispositivo_ &&
+        st.index == indice_)
+        return atomic_file::writeAllAt(fd_, contenido, 0) && (st.size <= largo || sys::truncate(fd_, largo));
+    cierra();
+    const int fd = sys::open(ruta, sys::kWrite | sys::kCreate | sys::kNoFollow | sys::kNoBlock, 0644);
     // Anything but a regular file in its place (a link, a pipe, a directory)
     // takes the path of a replaced file: a link or a pipe is replaced whole,
     // a directory refused.
-    if (!fd.valid() || !sys::status(fd.get(), st) || !st.regular()) return reemplazaArchivo(ruta, contenido);
-    // Opened without O_APPEND or O_TRUNC: written from its start.
-    if (!atomic_file::writeAll(fd.get(), contenido) || !sys::truncate(fd.get(), static_cast<int64_t>(contenido.size())))
-        return false;
-    return fd.close();
+    if (fd < 0 || !sys::status(fd, st) || !st.regular()) {
+        if (fd >= 0) sys::close(fd);
+        return reemplazaArchivo(ruta, contenido);
+    }
+    fd_ = fd;
+    ruta_ = ruta;
+    dispositivo_ = st.device;
+    indice_ = st.index;
+    return atomic_file::writeAllAt(fd_, contenido, 0) && sys::truncate(fd_, largo);
 }
 
 bool agregaAArchivo(const std::string& ruta, std::string_view contenido) {

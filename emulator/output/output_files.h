@@ -1,9 +1,10 @@
-// The files the library writes beside its database: "Status.txt" replaced
-// whole at every answer, "FISCALVE32.log" appended to by every process that
+// The files the library writes beside its database: "Status.txt" written
+// over at every answer, "FISCALVE32.log" appended to by every process that
 // drives the printer; and the temporary names under which every file it
 // replaces is written before it takes its final name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,29 @@ bool reemplazaArchivo(const std::string& ruta, std::string_view contenido);
 // rewritten at every answer. A reader may meet it mid-write. A link in its
 // place is replaced, not followed.
 bool sobrescribeArchivo(const std::string& ruta, std::string_view contenido);
+
+// Status.txt as sobrescribeArchivo writes it, kept open from one answer to
+// the next: an answer costs a look at the name and a write (and a cut when
+// the file was longer) rather than an open, a write, a cut and a close. The
+// look at the name is what notices the file moved away, removed, or
+// something else in its place, which then takes sobrescribeArchivo's path.
+class ArchivoEstado {
+  public:
+    ArchivoEstado() = default;
+    ~ArchivoEstado();
+    ArchivoEstado(const ArchivoEstado&) = delete;
+    ArchivoEstado& operator=(const ArchivoEstado&) = delete;
+
+    bool escribe(const std::string& ruta, std::string_view contenido);
+    // False when closing failed, where some file systems report a delayed write error.
+    bool cierra();
+
+  private:
+    std::string ruta_;
+    int fd_ = -1;
+    uint64_t dispositivo_ = 0;
+    uint64_t indice_ = 0;
+};
 
 // One write on a file opened for appending, so the lines of two processes
 // never interleave within a line.

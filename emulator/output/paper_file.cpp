@@ -1,36 +1,74 @@
 #include "emulator/output/paper_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "common/atomic_file.h"
 #include "common/system/system.h"
 #include "emulator/output/output_files.h"
 
 namespace emulador {
 
 ArchivoPapel::ArchivoPapel(std::string ruta) : ruta_(std::move(ruta)) {
+    abre();
+}
+
+ArchivoPapel::ArchivoPapel(std::string ruta, SinAbrir) : ruta_(std::move(ruta)) {}
+
+ArchivoPapel::~ArchivoPapel() {
+    cierra();
+}
+
+void ArchivoPapel::cierra() {
+    if (fd_ >= 0) sys::close(fd_);
+    fd_ = -1;
+    tamano_.reset();
+}
+
+bool ArchivoPapel::abre() {
+    cierra();
     // O_NONBLOCK: a pipe or a device under this name must not hold the call.
     fd_ = sys::open(ruta_, sys::kReadWrite | sys::kCreate | sys::kNoBlock, 0644);
-    if (fd_ < 0) {
-        falla("no se pudo abrir");
-        return;
-    }
+    if (fd_ < 0) return falla("no se pudo abrir");
     sys::Info st;
     if (!sys::status(fd_, st) || !st.regular()) {
         error_ = ruta_ + " no es un archivo regular";
-        sys::close(fd_);
-        fd_ = -1;
+        cierra();
+        return false;
     }
+    dispositivo_ = st.device;
+    indice_ = st.index;
+    tamano_ = st.size;
+    return true;
 }
 
-ArchivoPapel::~ArchivoPapel() {
-    if (fd_ >= 0) sys::close(fd_);
+bool ArchivoPapel::revisa() {
+    sys::Info st;
+    if (!sys::status(ruta_, st)) return abre();
+    if (!st.regular()) {
+        cierra();
+        error_ = ruta_ + " no es un archivo regular";
+        return false;
+    }
+    if (fd_ < 0 || st.device != dispositivo_ || st.index != indice_) return abre();
+    tamano_ = st.size;
+    return true;
+}
+
+bool ArchivoPapel::reabre() {
+    return abre();
+}
+
+bool ArchivoPapel::sincroniza() {
+    return fd_ >= 0 && sys::sync(fd_);
 }
 
 bool ArchivoPapel::falla(const char* que) {
     error_ = std::string(que) + " " + ruta_ + ": " + causaDeError(errno);
+    tamano_.reset();
     return false;
 }
 
@@ -40,6 +78,7 @@ int64_t ArchivoPapel::tamano() {
         falla("no se pudo leer");
         return -1;
     }
+    tamano_ = st.size;
     return st.size;
 }
 
@@ -47,22 +86,14 @@ bool ArchivoPapel::recorta(int64_t bytes) {
     if (fd_ < 0) return false;
     while (!sys::truncate(fd_, bytes))
         if (errno != EINTR) return falla("no se pudo recortar");
+    tamano_ = bytes;
     return true;
 }
 
 bool ArchivoPapel::escribe(int64_t desde, std::string_view datos) {
     if (fd_ < 0) return false;
-    while (!datos.empty()) {
-        const int64_t n = sys::writeAt(fd_, datos.data(), datos.size(), desde);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return falla("no se pudo escribir");
-        if (n == 0) {
-            errno = ENOSPC;
-            return falla("no se pudo escribir");
-        }
-        datos.remove_prefix(static_cast<std::size_t>(n));
-        desde += n;
-    }
+    if (!atomic_file::writeAllAt(fd_, datos, desde)) return falla("no se pudo escribir");
+    if (tamano_) tamano_ = std::max(*tamano_, desde + static_cast<int64_t>(datos.size()));
     return true;
 }
 

@@ -177,6 +177,11 @@ Documento Nucleo::documentoAbierto() {
     return almacen.documento(*contadores.abierto);
 }
 
+TotalesArticulos Nucleo::totalesArticulos(const Documento& d) {
+    if (std::optional<TotalesArticulos> t = almacen.totalesArticulos(d.id)) return *t;
+    return totalesDe(almacen.articulos(d.id));
+}
+
 Documento Nucleo::nuevoDocumento(Documento d) {
     d.coo = contadores.coo = siguienteCoo(contadores.coo);
     d.jornada = contadores.jornada();

@@ -18,6 +18,7 @@
 #include "emulator/model/amounts.h"
 #include "emulator/model/clock.h"
 #include "emulator/model/domain.h"
+#include "emulator/model/receipt_math.h"
 #include "emulator/model/settings.h"
 #include "emulator/model/status.h"
 #include "emulator/output/paper.h"
@@ -77,6 +78,10 @@ class Nucleo {
 
     // The open fiscal document, or 8.
     Documento documentoAbierto();
+    // What its items add up to: as its newest item keeps it, or from the
+    // items themselves for a receipt whose items keep none (sold before
+    // store version 6).
+    TotalesArticulos totalesArticulos(const Documento& documento);
     // The open non-fiscal document when it is of that kind.
     std::optional<Documento> noFiscalAbiertoDe(TipoDocumento tipo);
     // The open non-fiscal document of that kind, or the refusal `siNo`.

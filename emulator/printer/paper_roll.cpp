@@ -72,11 +72,11 @@ class Lectura {
 
 // A new paper with every line of the roll, in place of one that is not the
 // roll's: the old one is kept aside. Answers its size.
-int64_t escribeDeNuevo(Almacen& almacen, const std::string& ruta) {
-    if (apartaPapel(ruta).empty()) throw ErrorPapel("no se pudo apartar " + ruta + " para escribirlo de nuevo");
-    ArchivoPapel nuevo(ruta);
-    if (!nuevo.abierto()) throw ErrorPapel(nuevo.error());
-    Escritura escritura(nuevo, 0);
+int64_t escribeDeNuevo(Almacen& almacen, ArchivoPapel& archivo) {
+    if (apartaPapel(archivo.ruta()).empty())
+        throw ErrorPapel("no se pudo apartar " + archivo.ruta() + " para escribirlo de nuevo");
+    if (!archivo.reabre()) throw ErrorPapel(archivo.error());
+    Escritura escritura(archivo, 0);
     almacen.recorreCinta({}, [&](const LineaCinta& l) { escritura.agrega(renglon(l)); });
     return escritura.termina();
 }
@@ -94,11 +94,9 @@ bool perdido(const std::string& leido) {
 // where the disk lost what was written (zeros), the rest of the roll is
 // written; if it says anything else, it is not this roll's paper. Answers
 // the paper's size after the roll's last line.
-int64_t repasa(Almacen& almacen, const std::string& ruta, const PosicionPapel& desde) {
+int64_t repasa(Almacen& almacen, ArchivoPapel& archivo, const PosicionPapel& desde) {
     int64_t fin = desde.bytes.value_or(0);
     {
-        ArchivoPapel archivo(ruta);
-        if (!archivo.abierto()) throw ErrorPapel(archivo.error());
         enum class Paso { Comparando, Agregando, Distinto } paso = Paso::Comparando;
         Lectura lectura(archivo, fin);
         std::optional<Escritura> escritura;
@@ -144,7 +142,7 @@ int64_t repasa(Almacen& almacen, const std::string& ruta, const PosicionPapel& d
         }
         if (paso != Paso::Distinto) return fin;
     }
-    return escribeDeNuevo(almacen, ruta);
+    return escribeDeNuevo(almacen, archivo);
 }
 
 // How many of the roll's last lines an opening compares with the paper's
@@ -156,9 +154,7 @@ constexpr int64_t kLineasDelFinal = 64;
 // disk had a file's size and not its data), and its last lines the roll's.
 // Reading the text is cheap; comparing each line with the roll is not,
 // and a power cut leaves zeros, not other text.
-bool intacto(Almacen& almacen, const std::string& ruta, const PosicionPapel& revisado, const PosicionPapel& final) {
-    ArchivoPapel archivo(ruta);
-    if (!archivo.abierto()) throw ErrorPapel(archivo.error());
+bool intacto(Almacen& almacen, ArchivoPapel& archivo, const PosicionPapel& revisado, const PosicionPapel& final) {
     const int64_t hasta = final.bytes.value_or(0);
     std::string bloque;
     for (int64_t desde = *revisado.bytes; desde < hasta; desde += static_cast<int64_t>(kTramo)) {
@@ -184,62 +180,56 @@ bool intacto(Almacen& almacen, const std::string& ruta, const PosicionPapel& rev
 
 }  // namespace
 
-bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revision) {
-    const std::string ruta = directorio + kArchivoPapel;
+bool ajustaPapel(Almacen& almacen, ArchivoPapel& archivo, Revision revision) {
+    archivo.olvida();
     const PosicionPapel final = almacen.finCinta();
     const PosicionPapel revisado = almacen.papelRevisado();
-    sys::Info st;
-    const bool existe = sys::status(ruta, st);
-    if (existe && !st.regular()) throw ErrorPapel(ruta + " no es un archivo regular");
-    const int64_t tamano = existe ? st.size : 0;
+    if (!archivo.revisa()) throw ErrorPapel(archivo.error());
+    const int64_t tamano = archivo.tamanoConocido().value_or(0);
     const int64_t esperado = final.bytes.value_or(0);
     if (revisado.bytes && tamano >= esperado) {
-        if (tamano > esperado) {
-            // The lines of a command that never committed.
-            ArchivoPapel archivo(ruta);
-            if (!archivo.abierto() || !archivo.recorta(esperado)) throw ErrorPapel(archivo.error());
-        }
+        // The lines of a command that never committed.
+        if (tamano > esperado && !archivo.recorta(esperado)) throw ErrorPapel(archivo.error());
         // A live printer trusts the size it left; an opening also looks at
         // what is not vouched for, which a power cut may have emptied.
         if (revision == Revision::Rapida) return false;
-        if (esperado - *revisado.bytes < kSinRevisarMaximo && intacto(almacen, ruta, revisado, final)) return false;
+        if (esperado - *revisado.bytes < kSinRevisarMaximo && intacto(almacen, archivo, revisado, final)) return false;
     }
     // What is vouched for is not compared again, unless the file lost it.
     const PosicionPapel desde = revisado.bytes && tamano >= *revisado.bytes ? revisado : PosicionPapel{0, 0};
-    const int64_t fin = repasa(almacen, ruta, desde);
+    const int64_t fin = repasa(almacen, archivo, desde);
+    archivo.olvida();
     if (revisado.bytes && fin - *desde.bytes < kSinRevisarMaximo) return false;
     // Vouched for only once it is on the disk.
-    if (!sincroniza(ruta)) return false;
+    if (!archivo.sincroniza()) return false;
     almacen.guardaPapelRevisado({final.lineas, fin});
     return true;
 }
 
-Impresion::Impresion(Almacen& almacen, const std::string& directorio, const std::vector<LineaImpresa>& lineas,
+Impresion::Impresion(Almacen& almacen, ArchivoPapel& archivo, const std::vector<LineaImpresa>& lineas,
                      const std::string& momento, bool asegura)
-    : archivo_(directorio + kArchivoPapel) {
-    const PosicionPapel posicion = almacen.finCinta();
+    : archivo_(archivo) {
     const PosicionPapel final = almacen.agregaCinta(lineas, momento);
-    if (!archivo_.abierto()) throw ErrorPapel(archivo_.error());
     if (!almacen.papelRevisado().bytes)
         throw ErrorPapel("no se pudo poner " + archivo_.ruta() + " al día con el rollo de auditoría");
-    const int64_t tamano = archivo_.tamano();
-    const int64_t antes = posicion.bytes.value_or(0);
-    if (tamano < 0) throw ErrorPapel(archivo_.error());
-    if (tamano < antes) throw ErrorPapel(archivo_.ruta() + " es más corto de lo que el rollo de auditoría ya imprimió");
-    if (tamano > antes && !archivo_.recorta(antes)) throw ErrorPapel(archivo_.error());
     std::string texto;
     for (const LineaImpresa& l : lineas) {
         texto += sinSaltos(l.texto);
         texto += '\n';
     }
+    // Where the paper ended before these lines, by the roll.
+    const int64_t antes = *final.bytes - static_cast<int64_t>(texto.size());
+    // The size this command's check of the paper found (under the same write
+    // lock, so no other printing command wrote since), or a look now.
+    if (!archivo_.tamanoConocido() && !archivo_.revisa()) throw ErrorPapel(archivo_.error());
+    const int64_t tamano = *archivo_.tamanoConocido();
+    if (tamano < antes) throw ErrorPapel(archivo_.ruta() + " es más corto de lo que el rollo de auditoría ya imprimió");
+    if (tamano > antes && !archivo_.recorta(antes)) throw ErrorPapel(archivo_.error());
     desde_ = antes;
     escrito_ = true;
     try {
         if (!archivo_.escribe(desde_, texto)) throw ErrorPapel(archivo_.error());
-        // The roll's line holds the paper's size after it.
-        if (desde_ + static_cast<int64_t>(texto.size()) != final.bytes)
-            throw ErrorPapel("el papel y el rollo de auditoría no miden lo mismo");
-        if (asegura && sincroniza(archivo_.ruta())) almacen.guardaPapelRevisado(final);
+        if (asegura && archivo_.sincroniza()) almacen.guardaPapelRevisado(final);
     } catch (...) {
         archivo_.recorta(desde_);
         throw;

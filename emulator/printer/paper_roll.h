@@ -42,8 +42,9 @@ enum class Revision {
 
 // Brings the paper in step with the store, inside a write transaction. True
 // when it changed what the store records: that change must then be committed
-// on its own, whatever the command that follows does.
-bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revision);
+// on its own, whatever the command that follows does. `archivo` is the
+// paper that the process keeps open (see paper_file.h).
+bool ajustaPapel(Almacen& almacen, ArchivoPapel& archivo, Revision revision);
 
 // The lines of one command, added to the audit roll and to the paper in the
 // command's transaction. Destroyed before confirmada(), which the caller says
@@ -52,7 +53,7 @@ bool ajustaPapel(Almacen& almacen, const std::string& directorio, Revision revis
 // same transaction.
 class Impresion {
   public:
-    Impresion(Almacen& almacen, const std::string& directorio, const std::vector<LineaImpresa>& lineas,
+    Impresion(Almacen& almacen, ArchivoPapel& archivo, const std::vector<LineaImpresa>& lineas,
               const std::string& momento, bool asegura = false);
     ~Impresion();
     Impresion(const Impresion&) = delete;
@@ -61,7 +62,7 @@ class Impresion {
     void confirmada() { confirmada_ = true; }
 
   private:
-    ArchivoPapel archivo_;
+    ArchivoPapel& archivo_;
     int64_t desde_ = 0;
     bool escrito_ = false;
     bool confirmada_ = false;

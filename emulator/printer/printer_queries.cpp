@@ -221,7 +221,7 @@ std::string Consultas::alicuotas() {
 std::string Consultas::subtotal() {
     if (!n_.contadores.abierto) return ceros(0, 14);
     const Documento d = n_.almacen.documento(*n_.contadores.abierto);
-    return ceros(liquida(n_.almacen.articulos(d.id), d.ajuste).total, 14);
+    return ceros(liquida(n_.totalesArticulos(d), d.ajuste).total, 14);
 }
 
 std::string Consultas::formasPago() {

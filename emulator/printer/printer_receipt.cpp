@@ -99,9 +99,9 @@ constexpr std::array kSimbologias = {
 // What an open receipt adds to the day's total of its kind once it ends,
 // closed or voided: a sale receipt to the venta bruta (every other total of
 // the day that a sale receipt moves is part of it), a credit note its total.
-Centimos aportaAlDia(const Documento& d, const std::vector<Articulo>& articulos, const Liquidacion& liquidacion) {
+Centimos aportaAlDia(const Documento& d, const TotalesArticulos& totales, const Liquidacion& liquidacion) {
     if (d.tipo == TipoDocumento::NotaCredito) return liquidacion.total;
-    return cifrasDeCierre(articulos, liquidacion).ventaBruta;
+    return cifrasDeCierre(totales, liquidacion).ventaBruta;
 }
 
 }  // namespace
@@ -275,14 +275,14 @@ void Comprobantes::vendeArticulo(std::string_view codigo, std::string_view descr
     if (!n_.contadores.abierto) abreDocumento(TipoDocumento::Factura, {}, {});
     const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    if (articulos.size() >= static_cast<std::size_t>(kMaxArticulos)) rechaza(Motivo::MaximoArticulos);
-    a.numero = static_cast<int>(articulos.size()) + 1;
-    articulos.push_back(a);
-    const Liquidacion liquidacion = liquida(articulos, 0);
+    TotalesArticulos totales = n_.totalesArticulos(d);
+    if (totales.articulos >= kMaxArticulos) rechaza(Motivo::MaximoArticulos);
+    a.numero = totales.articulos + 1;
+    suma(totales, a);
+    const Liquidacion liquidacion = liquida(totales, 0);
     if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::ValorArticuloExcesivo);
-    n_.cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
-    n_.almacen.agrega(d.id, a);
+    n_.cabeEnElDia(d, aportaAlDia(d, totales, liquidacion));
+    n_.almacen.agrega(d.id, a, totales);
     n_.papel.documento(d.coo);
     imprimeArticulo(a);
 }
@@ -292,9 +292,9 @@ void Comprobantes::modificaDescripcion(std::string_view descripcion) {
     n_.exige(Orden::ModificaDescripcion);
     const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    if (articulos.empty()) rechaza(Motivo::CuponSinArticulo);
-    Articulo& ultimo = articulos.back();
+    const TotalesArticulos totales = n_.totalesArticulos(d);
+    if (totales.articulos == 0) rechaza(Motivo::CuponSinArticulo);
+    Articulo ultimo = n_.almacen.articulo(d.id, totales.articulos);
     if (ultimo.anulado) rechaza(Motivo::ArticuloInexistente);
     if (!tieneLetra(nueva)) rechaza(Motivo::DescripcionSinLetras);
     ultimo.descripcion = nueva;
@@ -304,35 +304,39 @@ void Comprobantes::modificaDescripcion(std::string_view descripcion) {
     n_.papel.texto("    " + nueva);
 }
 
-void Comprobantes::anulaArticuloNumero(Documento& d, std::vector<Articulo>& articulos, int numero) {
-    Articulo& articulo = articulos[static_cast<std::size_t>(numero - 1)];
+void Comprobantes::anulaArticuloNumero(const Documento& d, TotalesArticulos& totales, Articulo articulo) {
+    anula(totales, articulo);
     articulo.anulado = true;
     n_.almacen.actualiza(d.id, articulo);
+    n_.almacen.guardaTotales(d.id, totales);
+    const int numero = articulo.numero;
     n_.papel.documento(d.coo);
     n_.papel.columnas(cp1252::fromUtf8("ANULACIÓN ITEM ") + ceros(numero, 3), formateaMonto(-articulo.valor()));
 }
 
 void Comprobantes::anulaArticuloAnterior() {
     n_.exige(Orden::AnulaArticuloAnterior);
-    Documento d = n_.documentoAbierto();
+    const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    if (articulos.empty()) rechaza(Motivo::CuponSinArticulo);
-    if (articulos.back().anulado) rechaza(Motivo::AnulacionYaEjecutada);
-    anulaArticuloNumero(d, articulos, articulos.back().numero);
+    TotalesArticulos totales = n_.totalesArticulos(d);
+    if (totales.articulos == 0) rechaza(Motivo::CuponSinArticulo);
+    Articulo ultimo = n_.almacen.articulo(d.id, totales.articulos);
+    if (ultimo.anulado) rechaza(Motivo::AnulacionYaEjecutada);
+    anulaArticuloNumero(d, totales, std::move(ultimo));
 }
 
 void Comprobantes::anulaArticulo(std::string_view numero) {
     const Numero n = leeEntero(numero, 3);
     exigeNumero(n);
     n_.exige(Orden::AnulaArticulo);
-    Documento d = n_.documentoAbierto();
+    const Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
     if (n.valor == 0) rechaza(Motivo::NumeroArticuloNulo);
-    std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    if (n.valor > static_cast<int64_t>(articulos.size()) || articulos[static_cast<std::size_t>(n.valor - 1)].anulado)
-        rechaza(Motivo::ArticuloInexistente);
-    anulaArticuloNumero(d, articulos, static_cast<int>(n.valor));
+    TotalesArticulos totales = n_.totalesArticulos(d);
+    if (n.valor > totales.articulos) rechaza(Motivo::ArticuloInexistente);
+    Articulo articulo = n_.almacen.articulo(d.id, static_cast<int>(n.valor));
+    if (articulo.anulado) rechaza(Motivo::ArticuloInexistente);
+    anulaArticuloNumero(d, totales, std::move(articulo));
 }
 
 void Comprobantes::iniciaCierre(std::string_view incrementoDescuento, std::string_view tipo, std::string_view valor) {
@@ -347,15 +351,15 @@ void Comprobantes::iniciaCierre(std::string_view incrementoDescuento, std::strin
     n_.exige(Orden::IniciaCierre);
     Documento d = n_.documentoAbierto();
     if (d.subtotalizado) rechaza(Motivo::CuponYaSubtotalizado);
-    const std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    const Centimos subtotal = liquida(articulos, 0).valorArticulos;
+    const TotalesArticulos totales = n_.totalesArticulos(d);
+    const Centimos subtotal = liquida(totales, 0).valorArticulos;
     if (subtotal == 0) rechaza(Motivo::CuponSinArticulo);
     const Centimos monto = modo == '%' ? porcentaje(subtotal, n.valor) : n.valor;
     if (clase == 'D' && monto >= subtotal) rechaza(Motivo::AjusteMayorQueTotal);
     d.ajuste = clase == 'D' ? -monto : monto;
-    const Liquidacion liquidacion = liquida(articulos, d.ajuste);
+    const Liquidacion liquidacion = liquida(totales, d.ajuste);
     if (liquidacion.total > kMaximoComprobante) rechaza(Motivo::AjusteMayorQueTotal);
-    n_.cabeEnElDia(d, aportaAlDia(d, articulos, liquidacion));
+    n_.cabeEnElDia(d, aportaAlDia(d, totales, liquidacion));
     d.subtotalizado = true;
     n_.almacen.actualiza(d);
 
@@ -395,10 +399,14 @@ void Comprobantes::efectuaPago(std::string_view formaPago, std::string_view valo
     const std::vector<Pago> pagos = n_.almacen.pagos(d.id);
     Centimos pagado = 0;
     for (const Pago& p : pagos) pagado += p.monto;
-    if (pagado >= liquida(n_.almacen.articulos(d.id), d.ajuste).total) rechaza(Motivo::FormasPagoCerradas);
+    const Centimos total = liquida(n_.totalesArticulos(d), d.ajuste).total;
+    if (pagado >= total) rechaza(Motivo::FormasPagoCerradas);
     if (n.valor == 0) rechaza(Motivo::FormaPagoValorNulo);
     if (pagos.size() >= static_cast<std::size_t>(kMaxPagos)) rechaza(Motivo::ComandoNoEjecutado);
-    const Pago pago{static_cast<int>(pagos.size()) + 1, forma.indice, forma.descripcion, n.valor, n.valor};
+    // The payment that goes past the total gives the change: it is written
+    // net of it now, so that the closing writes no payment again.
+    const Pago pago{static_cast<int>(pagos.size()) + 1, forma.indice, forma.descripcion, n.valor,
+                    std::min(n.valor, total - pagado)};
     n_.almacen.agrega(d.id, pago);
     n_.papel.documento(d.coo);
     n_.papel.columnas(pago.descripcion, formateaMonto(pago.monto));
@@ -445,19 +453,20 @@ void Comprobantes::cierra(std::string_view texto, const std::vector<std::string>
     if (!d.subtotalizado) rechaza(Motivo::CuponNoTotalizado);
     std::vector<Pago> pagos = n_.almacen.pagos(d.id);
     if (pagos.empty()) rechaza(Motivo::FormaPagoNoIndicada);
-    const std::vector<Articulo> articulos = n_.almacen.articulos(d.id);
-    const Liquidacion liquidacion = liquida(articulos, d.ajuste);
+    const TotalesArticulos totales = n_.totalesArticulos(d);
+    const Liquidacion liquidacion = liquida(totales, d.ajuste);
     Centimos pagado = 0;
     for (const Pago& p : pagos) pagado += p.monto;
     if (pagado < liquidacion.total) rechaza(Motivo::FormaPagoAbierta);
 
-    // The change comes out of the payment that went past the total.
+    // The change comes out of the payment that went past the total, written
+    // net of it when it was made (before store version 6, written now).
     const Centimos cambio = pagado - liquidacion.total;
-    if (cambio > 0) {
-        pagos.back().neto -= cambio;
+    if (cambio > 0 && pagos.back().neto != pagos.back().monto - cambio) {
+        pagos.back().neto = pagos.back().monto - cambio;
         n_.almacen.actualiza(d.id, pagos.back());
     }
-    d.cifras = cifrasDeCierre(articulos, liquidacion);
+    d.cifras = cifrasDeCierre(totales, liquidacion);
     d.cifras.cambio = cambio;
     d.estado = EstadoDocumento::Cerrado;
     d.cerrado = n_.momento;
@@ -484,7 +493,7 @@ void Comprobantes::anulaCupon(const Cliente* cliente) {
     n_.exige(Orden::AnulaCupon);
     if (n_.contadores.abierto) {
         Documento d = n_.documentoAbierto();
-        d.cifras = cifrasDeAnulacionAbierta(n_.almacen.articulos(d.id));
+        d.cifras = cifrasDeAnulacionAbierta(n_.totalesArticulos(d));
         d.estado = EstadoDocumento::Anulado;
         d.anulado = n_.momento;
         n_.almacen.actualiza(d);

@@ -45,7 +45,8 @@ class Comprobantes {
     void abreDocumento(TipoDocumento tipo, const Cliente& cliente, const Referencia& referencia);
     void imprimeEncabezado(const Documento& documento);
     void imprimeArticulo(const Articulo& articulo);
-    void anulaArticuloNumero(Documento& documento, std::vector<Articulo>& articulos, int numero);
+    // A live item voided, and taken out of what the items add up to.
+    void anulaArticuloNumero(const Documento& documento, TotalesArticulos& totales, Articulo articulo);
     void cierra(std::string_view mensaje, const std::vector<std::string>& codigoBarras);
     const Alicuota* alicuotaDe(const std::vector<Alicuota>& lista, int indice) const;
 };

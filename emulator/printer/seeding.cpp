@@ -6,6 +6,7 @@
 #include "emulator/model/amounts.h"
 #include "emulator/model/clock.h"
 #include "emulator/model/settings.h"
+#include "emulator/output/output_files.h"
 #include "emulator/output/paper.h"
 #include "emulator/printer/core.h"
 #include "emulator/printer/paper_roll.h"
@@ -135,7 +136,8 @@ void cinta(const std::string& directorio, int64_t lineas) {
     }
     almacen.guarda(c);
     // What was printed is on the paper too.
-    ajustaPapel(almacen, directorio, Revision::Completa);
+    ArchivoPapel papel(directorio + kArchivoPapel, ArchivoPapel::SinAbrir{});
+    ajustaPapel(almacen, papel, Revision::Completa);
     t.confirma();
 }
 

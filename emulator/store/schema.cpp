@@ -369,12 +369,25 @@ DROP TRIGGER suma_dia_despues;
 DROP TABLE suma_dia;
 )sql";
 
+// Version 6: an open receipt's items are not read again at every command.
+// Each item keeps what the receipt's items add up to once it is sold (or
+// voided since): the value, discounts and voids of all of them and, per tax
+// group, the value of the live ones and how many they are (`grupos`,
+// "code,rate,included,value,count" for each group, ';' between them). A
+// command reads the newest item's row alone and writes the totals into the
+// row it writes anyway; a void writes them into the newest item's row. An
+// item of version 5 has none (NULL): the totals of its receipt, should one
+// be open, are then added up from its items once.
+constexpr const char* kVersion6 = R"sql(
+ALTER TABLE articulo ADD COLUMN suma_bruto INTEGER;
+ALTER TABLE articulo ADD COLUMN suma_descuento INTEGER;
+ALTER TABLE articulo ADD COLUMN suma_cancelado INTEGER;
+ALTER TABLE articulo ADD COLUMN grupos TEXT;
+)sql";
+
 const std::vector<Migracion>& migraciones() {
     static const std::vector<Migracion> lista = {
-        {1, kVersion2},
-        {2, kVersion3},
-        {3, kVersion4},
-        {4, kVersion5},
+        {1, kVersion2}, {2, kVersion3}, {3, kVersion4}, {4, kVersion5}, {5, kVersion6},
     };
     return lista;
 }

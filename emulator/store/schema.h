@@ -10,7 +10,7 @@ namespace emulador {
 
 // PRAGMA application_id of every printer database: "FVE1".
 inline constexpr int32_t kIdAplicacion = 0x46564531;
-inline constexpr int kVersionEsquema = 5;
+inline constexpr int kVersionEsquema = 6;
 
 // The statements that make an empty file into a printer's memory of version
 // 1; the migrations then bring it to kVersionEsquema, the same way as a file

@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "common/system/system.h"
 #include "emulator/output/output_files.h"
+#include "emulator/store/journal_writes.h"
 #include "emulator/store/schema.h"
 #include "emulator/store/store_files.h"
 
@@ -68,6 +69,12 @@ class Sentencia {
     }
     Sentencia& con(bool valor) { return con(int64_t{valor}); }
     Sentencia& con(const std::string& textoCp1252) {
+        // SQLite copies the text: an ASCII one goes as it is, with no copy of its own.
+        if (cp1252::isAscii(textoCp1252)) {
+            verifica(sqlite3_bind_text(s_, ++enlace_, textoCp1252.data(), static_cast<int>(textoCp1252.size()),
+                                       SQLITE_TRANSIENT));
+            return *this;
+        }
         const std::string utf8 = cp1252::toUtf8(textoCp1252);
         verifica(sqlite3_bind_text(s_, ++enlace_, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
         return *this;
@@ -242,7 +249,7 @@ void migraDesde(Almacen::Conexion& db, int64_t version) {
 void construyeMemoria(const std::string& ruta, const IdentidadInicial& inicial) {
     Almacen::Conexion db;
     if (sqlite3_open_v2(ruta.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+                        vfsDelAlmacen()) != SQLITE_OK)
         db.falla("no se pudo crear " + ruta);
     sqlite3_extended_result_codes(db.db, 1);
     {
@@ -337,7 +344,8 @@ void Almacen::abre(const std::string& ruta) {
     db_ = std::make_unique<Conexion>();
     // Never SQLITE_OPEN_CREATE: a memory that went missing since it was
     // looked for is an error, not a new printer.
-    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(ruta.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsDelAlmacen()) !=
+        SQLITE_OK)
         db_->falla("no se pudo abrir " + ruta);
     sqlite3_extended_result_codes(db_->db, 1);
     sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
@@ -385,8 +393,10 @@ bool Almacen::verificaArchivo(bool enTransaccion) {
 }
 
 void Almacen::comienza(bool escritura) {
-    db_->ejecuta(escritura ? "BEGIN IMMEDIATE" : "BEGIN");
+    // Prepared once, as every statement of a command: every call begins and ends one.
+    Sentencia(*db_, escritura ? "BEGIN IMMEDIATE" : "BEGIN").ejecuta();
     enTransaccion_ = true;
+    recuerdaSiNadieEscribio();
 }
 
 bool Almacen::intentaComenzar() {
@@ -395,6 +405,7 @@ bool Almacen::intentaComenzar() {
     sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
     if (r == SQLITE_OK) {
         enTransaccion_ = true;
+        recuerdaSiNadieEscribio();
         return true;
     }
     const int codigo = sqlite3_extended_errcode(db_->db) & 0xFF;
@@ -403,7 +414,7 @@ bool Almacen::intentaComenzar() {
 }
 
 void Almacen::confirma() {
-    db_->ejecuta("COMMIT");
+    Sentencia(*db_, "COMMIT").ejecuta();
     enTransaccion_ = false;
 }
 
@@ -411,6 +422,21 @@ void Almacen::deshace() noexcept {
     if (!enTransaccion_ || !db_) return;
     sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     enTransaccion_ = false;
+    olvidaLoLeido();
+}
+
+// The version of the data this transaction sees: another connection's
+// commit since the last transaction makes what is kept of it stale. Read
+// first in the transaction, it also fixes the snapshot every read shares.
+void Almacen::recuerdaSiNadieEscribio() {
+    Sentencia s(*db_, "PRAGMA data_version");
+    const int64_t version = s.fila() ? s.entero(0) : -1;
+    if (version != versionDatos_ || version < 0) olvidaLoLeido();
+    versionDatos_ = version;
+}
+
+void Almacen::olvidaLoLeido() noexcept {
+    recuerdo_ = {};
 }
 
 void Almacen::puntoDeControl() noexcept {
@@ -422,6 +448,8 @@ void Almacen::puntoDeControl() noexcept {
 }
 
 Identidad Almacen::identidad() {
+    // Fixed at the printer's first start (the store refuses to change it).
+    if (identidad_) return *identidad_;
     Sentencia s(*db_,
                 "SELECT serial, serial_memoria, marca, modelo, tipo, firmware, tienda, caja, cliche, instalada "
                 "FROM impresora WHERE id = 1");
@@ -437,10 +465,12 @@ Identidad Almacen::identidad() {
     id.caja = static_cast<int>(s.entero(7));
     id.cliche = lineasDe(s.texto(8));
     id.instalada = s.texto(9);
+    identidad_ = id;
     return id;
 }
 
 Contadores Almacen::contadores() {
+    if (enTransaccion_ && recuerdo_.contadores) return *recuerdo_.contadores;
     Sentencia s(*db_,
                 "SELECT coo, facturas, notas_credito, anulados, reducciones, gran_total, gran_total_notas, "
                 "venta_una_linea, desfase_reloj, ultimo_documento, fecha_movimiento, documento_abierto, ultimo_fiscal, "
@@ -461,6 +491,7 @@ Contadores Almacen::contadores() {
     c.abierto = s.opcional(11);
     c.ultimoFiscal = s.opcional(12);
     c.noFiscalAbierto = s.opcional(13);
+    if (enTransaccion_) recuerdo_.contadores = c;
     return c;
 }
 
@@ -483,6 +514,7 @@ void Almacen::guarda(const Contadores& c) {
                 "fecha_movimiento = ?, documento_abierto = ?, ultimo_fiscal = ?, no_fiscal_abierto = ? WHERE id = 1");
     std::apply([&](const auto&... valor) { (s.con(valor), ...); }, columnas(c));
     s.ejecuta();
+    recuerdo_.contadores = c;
 }
 
 void Almacen::guarda(const Contadores& c, const Contadores& leidos) {
@@ -490,13 +522,16 @@ void Almacen::guarda(const Contadores& c, const Contadores& leidos) {
 }
 
 std::vector<Alicuota> Almacen::alicuotas() {
+    if (enTransaccion_ && recuerdo_.alicuotas) return *recuerdo_.alicuotas;
     Sentencia s(*db_, "SELECT indice, tasa, incluido FROM alicuota ORDER BY indice");
     std::vector<Alicuota> lista;
     while (s.fila()) lista.push_back({static_cast<int>(s.entero(0)), static_cast<int>(s.entero(1)), s.entero(2) != 0});
+    if (enTransaccion_) recuerdo_.alicuotas = lista;
     return lista;
 }
 
 void Almacen::agrega(const Alicuota& a) {
+    recuerdo_.alicuotas.reset();
     Sentencia(*db_, "INSERT INTO alicuota (indice, tasa, incluido) VALUES (?, ?, ?)")
         .con(int64_t{a.indice})
         .con(int64_t{a.tasa})
@@ -505,13 +540,16 @@ void Almacen::agrega(const Alicuota& a) {
 }
 
 std::vector<FormaPago> Almacen::formasPago() {
+    if (enTransaccion_ && recuerdo_.formasPago) return *recuerdo_.formasPago;
     Sentencia s(*db_, "SELECT indice, descripcion, vinculado FROM forma_pago ORDER BY indice");
     std::vector<FormaPago> lista;
     while (s.fila()) lista.push_back({static_cast<int>(s.entero(0)), s.texto(1), s.entero(2) != 0});
+    if (enTransaccion_) recuerdo_.formasPago = lista;
     return lista;
 }
 
 void Almacen::agrega(const FormaPago& f) {
+    recuerdo_.formasPago.reset();
     Sentencia(*db_, "INSERT INTO forma_pago (indice, descripcion, vinculado) VALUES (?, ?, ?)")
         .con(int64_t{f.indice})
         .con(f.descripcion)
@@ -570,11 +608,14 @@ void sumaAlDia(Almacen::Conexion& db, int64_t jornada, const Aporte& ahora, cons
 }  // namespace
 
 Documento Almacen::documento(int64_t id) {
+    if (enTransaccion_ && recuerdo_.documento && recuerdo_.documento->id == id) return *recuerdo_.documento;
     static const std::string sql = std::string(kColumnasDocumento) + "WHERE id = ?";
     Sentencia s(*db_, sql.c_str());
     s.con(id);
     if (!s.fila()) throw ErrorAlmacen("falta el documento " + std::to_string(id) + " en la memoria");
-    return leeDocumento(s);
+    Documento d = leeDocumento(s);
+    if (enTransaccion_) recuerdaDocumento(d);
+    return d;
 }
 
 std::optional<Documento> Almacen::ultimoDocumento() {
@@ -620,6 +661,10 @@ int64_t Almacen::agrega(const Documento& d) {
         .ejecuta();
     const int64_t id = sqlite3_last_insert_rowid(db_->db);
     sumaAlDia(*db_, d.jornada, aporteDe(*db_, id), {});
+    Documento nuevo = d;
+    nuevo.id = id;
+    recuerdaDocumento(nuevo);
+    recuerdo_.totales = TotalesArticulos{};
     return id;
 }
 
@@ -646,37 +691,126 @@ void Almacen::actualiza(const Documento& d) {
         .con(d.id)
         .ejecuta();
     sumaAlDia(*db_, d.jornada, aporteDe(*db_, d.id), antes);
+    // What the statement wrote; the rest of the row is as it was.
+    if (recuerdo_.documento && recuerdo_.documento->id == d.id) {
+        Documento& r = *recuerdo_.documento;
+        r.cerrado = d.cerrado;
+        r.anulado = d.anulado;
+        r.estado = d.estado;
+        r.subtotalizado = d.subtotalizado;
+        r.ajuste = d.ajuste;
+        r.cifras = d.cifras;
+        r.texto = d.texto;
+        r.copias = d.copias;
+    }
 }
 
+void Almacen::recuerdaDocumento(const Documento& d) {
+    if (!recuerdo_.documento || recuerdo_.documento->id != d.id) recuerdo_.totales.reset();
+    recuerdo_.documento = d;
+}
+
+namespace {
+
+constexpr const char* kColumnasArticulo =
+    "SELECT numero, codigo, descripcion, grupo, tasa, incluido, cantidad, precio, decimales, bruto, descuento, anulado "
+    "FROM articulo ";
+
+Articulo leeArticulo(const Sentencia& s) {
+    Articulo a;
+    a.numero = static_cast<int>(s.entero(0));
+    a.codigo = s.texto(1);
+    a.descripcion = s.texto(2);
+    a.grupo = s.texto(3);
+    a.tasa = static_cast<int>(s.entero(4));
+    a.incluido = s.entero(5) != 0;
+    a.cantidad = s.entero(6);
+    a.precio = s.entero(7);
+    a.decimales = static_cast<int>(s.entero(8));
+    a.bruto = s.entero(9);
+    a.descuento = s.entero(10);
+    a.anulado = s.entero(11) != 0;
+    return a;
+}
+
+// The tax groups of TotalesArticulos as the column `grupos` keeps them:
+// "code,rate,included,value,count" each, ';' between them.
+std::string textoDeGrupos(const std::vector<GrupoAbierto>& grupos) {
+    std::string texto;
+    for (const GrupoAbierto& g : grupos) {
+        if (!texto.empty()) texto += ';';
+        texto += g.grupo + ',' + std::to_string(g.tasa) + ',' + (g.incluido ? '1' : '0') + ',' +
+                 std::to_string(g.base) + ',' + std::to_string(g.vivos);
+    }
+    return texto;
+}
+
+std::vector<GrupoAbierto> gruposDeTexto(const std::string& texto) {
+    std::vector<GrupoAbierto> grupos;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fin = texto.find(';', inicio);
+        if (fin == std::string::npos) fin = texto.size();
+        const std::string campo = texto.substr(inicio, fin - inicio);
+        GrupoAbierto g;
+        char codigo[8] = {};
+        int incluido = 0;
+        long long base = 0;
+        if (std::sscanf(campo.c_str(), "%7[^,],%d,%d,%lld,%d", codigo, &g.tasa, &incluido, &base, &g.vivos) != 5)
+            throw ErrorAlmacen("los totales del comprobante abierto no se pueden leer: " + campo);
+        g.grupo = codigo;
+        g.incluido = incluido != 0;
+        g.base = base;
+        grupos.push_back(std::move(g));
+        inicio = fin + 1;
+    }
+    return grupos;
+}
+
+}  // namespace
+
 std::vector<Articulo> Almacen::articulos(int64_t documento) {
-    Sentencia s(*db_,
-                "SELECT numero, codigo, descripcion, grupo, tasa, incluido, cantidad, precio, decimales, bruto, "
-                "descuento, anulado FROM articulo WHERE documento = ? ORDER BY numero");
+    static const std::string sql = std::string(kColumnasArticulo) + "WHERE documento = ? ORDER BY numero";
+    Sentencia s(*db_, sql.c_str());
     s.con(documento);
     std::vector<Articulo> lista;
-    while (s.fila()) {
-        Articulo a;
-        a.numero = static_cast<int>(s.entero(0));
-        a.codigo = s.texto(1);
-        a.descripcion = s.texto(2);
-        a.grupo = s.texto(3);
-        a.tasa = static_cast<int>(s.entero(4));
-        a.incluido = s.entero(5) != 0;
-        a.cantidad = s.entero(6);
-        a.precio = s.entero(7);
-        a.decimales = static_cast<int>(s.entero(8));
-        a.bruto = s.entero(9);
-        a.descuento = s.entero(10);
-        a.anulado = s.entero(11) != 0;
-        lista.push_back(std::move(a));
-    }
+    while (s.fila()) lista.push_back(leeArticulo(s));
     return lista;
 }
 
-void Almacen::agrega(int64_t documento, const Articulo& a) {
+Articulo Almacen::articulo(int64_t documento, int numero) {
+    static const std::string sql = std::string(kColumnasArticulo) + "WHERE documento = ? AND numero = ?";
+    Sentencia s(*db_, sql.c_str());
+    s.con(documento).con(int64_t{numero});
+    if (!s.fila()) throw ErrorAlmacen("falta el artículo " + std::to_string(numero) + " en la memoria");
+    return leeArticulo(s);
+}
+
+std::optional<TotalesArticulos> Almacen::totalesArticulos(int64_t documento) {
+    const bool delRecordado = enTransaccion_ && recuerdo_.documento && recuerdo_.documento->id == documento;
+    if (delRecordado && recuerdo_.totales) return *recuerdo_.totales;
+    Sentencia s(*db_,
+                "SELECT numero, suma_bruto, suma_descuento, suma_cancelado, grupos FROM articulo WHERE documento = ? "
+                "ORDER BY numero DESC LIMIT 1");
+    s.con(documento);
+    TotalesArticulos t;
+    if (s.fila()) {
+        if (s.nulo(1) || s.nulo(4)) return std::nullopt;
+        t.articulos = static_cast<int>(s.entero(0));
+        t.bruto = s.entero(1);
+        t.descuentos = s.entero(2);
+        t.cancelados = s.entero(3);
+        t.grupos = gruposDeTexto(s.texto(4));
+    }
+    if (delRecordado && enTransaccion_) recuerdo_.totales = t;
+    return t;
+}
+
+void Almacen::agrega(int64_t documento, const Articulo& a, const TotalesArticulos& t) {
     Sentencia(*db_,
               "INSERT INTO articulo (documento, numero, codigo, descripcion, grupo, tasa, incluido, cantidad, precio, "
-              "decimales, bruto, descuento, anulado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+              "decimales, bruto, descuento, anulado, suma_bruto, suma_descuento, suma_cancelado, grupos) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .con(documento)
         .con(int64_t{a.numero})
         .con(a.codigo)
@@ -690,7 +824,33 @@ void Almacen::agrega(int64_t documento, const Articulo& a) {
         .con(a.bruto)
         .con(a.descuento)
         .con(int64_t{a.anulado})
+        .con(t.bruto)
+        .con(t.descuentos)
+        .con(t.cancelados)
+        .con(textoDeGrupos(t.grupos))
         .ejecuta();
+    recuerdaTotales(documento, t);
+}
+
+void Almacen::guardaTotales(int64_t documento, const TotalesArticulos& t) {
+    Sentencia(*db_,
+              "UPDATE articulo SET suma_bruto = ?, suma_descuento = ?, suma_cancelado = ?, grupos = ? "
+              "WHERE documento = ? AND numero = ?")
+        .con(t.bruto)
+        .con(t.descuentos)
+        .con(t.cancelados)
+        .con(textoDeGrupos(t.grupos))
+        .con(documento)
+        .con(int64_t{t.articulos})
+        .ejecuta();
+    recuerdaTotales(documento, t);
+}
+
+void Almacen::recuerdaTotales(int64_t documento, const TotalesArticulos& t) {
+    if (recuerdo_.documento && recuerdo_.documento->id == documento)
+        recuerdo_.totales = t;
+    else
+        recuerdo_.totales.reset();
 }
 
 void Almacen::actualiza(int64_t documento, const Articulo& a) {
@@ -1109,47 +1269,73 @@ void Almacen::actualiza(int64_t documento, const RegistroNoFiscal& r) {
         .ejecuta();
 }
 
+namespace {
+
+// A command's lines go into the roll a few rows per statement, all of them
+// at the same moment (?1).
+constexpr int kFilasPorInsercion = 8;
+
+const char* insercionEnCinta(int filas) {
+    static const std::array<std::string, kFilasPorInsercion> sentencias = [] {
+        std::array<std::string, kFilasPorInsercion> s;
+        std::string valores;
+        for (int i = 0; i < kFilasPorInsercion; ++i) {
+            const int p = 2 + 4 * i;
+            valores += (i ? ", (?" : "(?") + std::to_string(p) + ", ?" + std::to_string(p + 1) + ", ?1, ?" +
+                       std::to_string(p + 2) + ", ?" + std::to_string(p + 3) + ")";
+            s[static_cast<std::size_t>(i)] = "INSERT INTO cinta (linea, coo, momento, texto, fin) VALUES " + valores;
+        }
+        return s;
+    }();
+    return sentencias[static_cast<std::size_t>(filas - 1)].c_str();
+}
+
+}  // namespace
+
 PosicionPapel Almacen::agregaCinta(const std::vector<LineaImpresa>& lineas, const std::string& momento) {
-    PosicionPapel fin = finCinta();
-    int64_t coo = 0;
-    std::string anterior;
-    if (fin.lineas > 0) {
-        Sentencia s(*db_, "SELECT coo, momento FROM cinta WHERE linea = ?");
-        s.con(fin.lineas);
-        if (s.fila()) coo = s.entero(0), anterior = s.texto(1);
+    // Written only in a transaction, where finCinta() keeps what it read.
+    finCinta();
+    if (!recuerdo_.finCinta) throw ErrorAlmacen("el rollo de auditoría se escribe solo en una transacción");
+    FinDeCinta& fin = *recuerdo_.finCinta;
+    int64_t& linea = fin.posicion.lineas;
+    int64_t bytes = fin.posicion.bytes.value_or(0);
+    for (std::size_t desde = 0; desde < lineas.size(); desde += kFilasPorInsercion) {
+        const std::size_t filas = std::min<std::size_t>(kFilasPorInsercion, lineas.size() - desde);
+        Sentencia s(*db_, insercionEnCinta(static_cast<int>(filas)));
+        s.con(momento);
+        for (std::size_t i = desde; i < desde + filas; ++i) {
+            const LineaImpresa& l = lineas[i];
+            ++linea;
+            bytes += static_cast<int64_t>(l.texto.size()) + 1;
+            // Where the COO or the moment goes back, a stretch of the roll in order ends.
+            if (linea > 1 && (l.coo < fin.coo || momento < fin.momento))
+                Sentencia(*db_, "INSERT INTO cinta_tramo (linea) VALUES (?)").con(linea).ejecuta();
+            s.con(linea).con(l.coo).con(l.texto).con(bytes);
+            fin.coo = l.coo;
+            fin.momento = momento;
+        }
+        s.ejecuta();
+        fin.posicion.bytes = bytes;
     }
-    Sentencia s(*db_, "INSERT INTO cinta (linea, coo, momento, texto, fin) VALUES (?, ?, ?, ?, ?)");
-    int64_t& linea = fin.lineas;
-    int64_t bytes = fin.bytes.value_or(0);
-    for (const LineaImpresa& l : lineas) {
-        ++linea;
-        bytes += static_cast<int64_t>(l.texto.size()) + 1;
-        // Where the COO or the moment goes back, a stretch of the roll in order ends.
-        if (linea > 1 && (l.coo < coo || momento < anterior))
-            Sentencia(*db_, "INSERT INTO cinta_tramo (linea) VALUES (?)").con(linea).ejecuta();
-        s.con(linea).con(l.coo).con(momento).con(l.texto).con(bytes).ejecuta();
-        s.reinicia();
-        coo = l.coo;
-        anterior = momento;
-    }
-    fin.bytes = bytes;
-    return fin;
+    return fin.posicion;
 }
 
 PosicionPapel Almacen::finCinta() {
-    PosicionPapel fin{0, 0};
+    if (enTransaccion_ && recuerdo_.finCinta) return recuerdo_.finCinta->posicion;
+    FinDeCinta fin;
+    fin.posicion = {0, 0};
     {
-        Sentencia s(*db_, "SELECT linea, fin FROM cinta ORDER BY linea DESC LIMIT 1");
-        if (!s.fila()) return fin;
-        fin = {s.entero(0), s.opcional(1)};
+        Sentencia s(*db_, "SELECT linea, fin, coo, momento FROM cinta ORDER BY linea DESC LIMIT 1");
+        if (s.fila()) fin = {{s.entero(0), s.opcional(1)}, s.entero(2), s.texto(3)};
     }
-    if (!fin.bytes) {
+    if (!fin.posicion.bytes) {
         // A last line without its size (none is left so by this library):
         // the paper's size from the lines themselves.
         Sentencia s(*db_, "SELECT COALESCE(SUM(length(texto) + 1), 0) FROM cinta");
-        fin.bytes = s.fila() ? s.entero(0) : 0;
+        fin.posicion.bytes = s.fila() ? s.entero(0) : 0;
     }
-    return fin;
+    if (enTransaccion_) recuerdo_.finCinta = fin;
+    return fin.posicion;
 }
 
 std::optional<int64_t> Almacen::finDeLinea(int64_t linea) {
@@ -1159,13 +1345,17 @@ std::optional<int64_t> Almacen::finDeLinea(int64_t linea) {
 }
 
 PosicionPapel Almacen::papelRevisado() {
+    if (enTransaccion_ && recuerdo_.papelRevisado) return *recuerdo_.papelRevisado;
     Sentencia s(*db_, "SELECT lineas, bytes FROM papel WHERE id = 1");
     if (!s.fila()) throw ErrorAlmacen("la memoria no dice hasta dónde se revisó el papel");
-    return {s.entero(0), s.opcional(1)};
+    const PosicionPapel p{s.entero(0), s.opcional(1)};
+    if (enTransaccion_) recuerdo_.papelRevisado = p;
+    return p;
 }
 
 void Almacen::guardaPapelRevisado(const PosicionPapel& p) {
     Sentencia(*db_, "UPDATE papel SET lineas = ?, bytes = ? WHERE id = 1").con(p.lineas).con(p.bytes).ejecuta();
+    if (enTransaccion_) recuerdo_.papelRevisado = p;
 }
 
 int64_t Almacen::lineasCinta() {

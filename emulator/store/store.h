@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "emulator/model/domain.h"
+#include "emulator/model/receipt_math.h"
 #include "emulator/output/paper.h"
 
 struct sqlite3;
@@ -122,8 +123,16 @@ class Almacen {
     void actualiza(const Documento& documento);
 
     std::vector<Articulo> articulos(int64_t documento);
-    void agrega(int64_t documento, const Articulo& articulo);
+    Articulo articulo(int64_t documento, int numero);
+    // What the document's items add up to, as its newest item keeps them:
+    // zero without items, empty when that item keeps none (written before
+    // store version 6).
+    std::optional<TotalesArticulos> totalesArticulos(int64_t documento);
+    // An item, with what the document's items add up to once it is there.
+    void agrega(int64_t documento, const Articulo& articulo, const TotalesArticulos& totales);
     void actualiza(int64_t documento, const Articulo& articulo);
+    // What the items add up to, kept with the newest one (number totales.articulos).
+    void guardaTotales(int64_t documento, const TotalesArticulos& totales);
     std::vector<Pago> pagos(int64_t documento);
     void agrega(int64_t documento, const Pago& pago);
     void actualiza(int64_t documento, const Pago& pago);
@@ -181,7 +190,34 @@ class Almacen {
 
   private:
     std::unique_ptr<Conexion> db_;
+    std::optional<Identidad> identidad_;
     bool enTransaccion_ = false;
+    // What this connection read or wrote of the printer, kept from one
+    // transaction to the next while no other connection commits (PRAGMA
+    // data_version, looked at as each transaction begins), so that a
+    // command reads none of it again: the counters, the last document with
+    // what its items add up to, the roll's end, how far the paper is vouched
+    // for, the rates and payment methods. A rollback forgets it all.
+    struct FinDeCinta {
+        PosicionPapel posicion;
+        int64_t coo = 0;
+        std::string momento;
+    };
+    struct Recuerdo {
+        std::optional<Contadores> contadores;
+        std::optional<Documento> documento;
+        std::optional<TotalesArticulos> totales;  // of that document
+        std::optional<FinDeCinta> finCinta;
+        std::optional<PosicionPapel> papelRevisado;
+        std::optional<std::vector<Alicuota>> alicuotas;
+        std::optional<std::vector<FormaPago>> formasPago;
+    };
+    Recuerdo recuerdo_;
+    int64_t versionDatos_ = -1;
+    void recuerdaSiNadieEscribio();
+    void recuerdaDocumento(const Documento& documento);
+    void recuerdaTotales(int64_t documento, const TotalesArticulos& totales);
+    void olvidaLoLeido() noexcept;
     int busyTimeoutMs_;
 
     void abre(const std::string& ruta);

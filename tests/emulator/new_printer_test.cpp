@@ -83,5 +83,38 @@ TEST_F(EmuladorNuevaImpresora, CadaProcesoPasaALaImpresoraNuevaEnSuProximaLlamad
     EXPECT_EQ(enElRespaldo("PRAGMA integrity_check"), "ok");
 }
 
+// A process keeps the paper and Status.txt open from one call to the next:
+// one of them moved aside alone while the printer is in use is not written
+// any more; the next call writes the file at its name (the paper again from
+// the roll), and what was moved aside stays as it was. A link put in the
+// place of Status.txt is replaced, as ever, not written through.
+TEST_F(EmuladorNuevaImpresora, UnArchivoApartadoSoloNoSeSigueEscribiendo) {
+    struct Caso {
+        const char* nombre;
+        const char* archivo;
+        bool enlace;  // a link to the file moved aside, in its place
+    };
+    const Caso casos[] = {
+        {"el papel apartado", "Papel.txt", false},
+        {"el estado apartado", "Status.txt", false},
+        {"el estado cambiado por un enlace", "Status.txt", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaImpresora();
+        ASSERT_TRUE(recibo());
+        const std::string aparte = archivo("aparte.txt");
+        std::filesystem::rename(archivo(c.archivo), aparte);
+        if (c.enlace) std::filesystem::create_symlink(aparte, archivo(c.archivo));
+        const std::string antes = leeArchivo(aparte);
+        ASSERT_TRUE(recibo());
+        EXPECT_EQ(leeArchivo(aparte), antes);
+        EXPECT_FALSE(std::filesystem::is_symlink(archivo(c.archivo)));
+        EXPECT_NE(leeArchivo(archivo("Status.txt")).find("FiscalVE_FinalizarCierreCupon"), std::string::npos);
+        EXPECT_TRUE(papelIgualALaCinta());
+        std::filesystem::remove(aparte);
+    }
+}
+
 }  // namespace
 }  // namespace prueba

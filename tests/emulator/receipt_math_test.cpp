@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 
 namespace emulador {
 namespace {
@@ -77,6 +78,46 @@ TEST(EmuladorLiquidacion, LasCifrasDelCierreCuadranConElTotal) {
     const Cifras anulada = cifrasDeAnulacionAbierta(articulos);
     EXPECT_EQ(anulada.ventaBruta - anulada.cancelados - anulada.descuentos, 0);
     EXPECT_EQ(anulada.total, 0);
+}
+
+// An open receipt's items are not read again at every command: what they add
+// up to is kept as each is sold or voided. Kept so, step by step, it is what
+// the items themselves add up to: a group whose items are all voided goes,
+// and comes back in its place when sold again.
+TEST(EmuladorLiquidacion, LosTotalesQueSeLlevanSonLosDeLosArticulos) {
+    struct Paso {
+        std::optional<Articulo> vende;  // or else
+        std::size_t anula = 0;          // the item at this index voided
+    };
+    const std::vector<Paso> pasos = {
+        {articulo("II", 500)}, {articulo("01", 1000, 1200, false, 100)},
+        {std::nullopt, 0},     {articulo("FF", 250)},
+        {articulo("II", 300)}, {articulo("02", 1120, 800, true)},
+        {std::nullopt, 1},     {articulo("01", 999, 1200, false, 9)},
+        {std::nullopt, 4},     {std::nullopt, 3},
+    };
+    TotalesArticulos llevados;
+    std::vector<Articulo> articulos;
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (pasos[i].vende) {
+            suma(llevados, *pasos[i].vende);
+            articulos.push_back(*pasos[i].vende);
+        } else {
+            anula(llevados, articulos[pasos[i].anula]);
+            articulos[pasos[i].anula].anulado = true;
+        }
+        EXPECT_TRUE(llevados == totalesDe(articulos));
+        Centimos vivos = 0;
+        for (const Articulo& a : articulos) vivos += a.anulado ? 0 : a.valor();
+        EXPECT_EQ(liquida(llevados, 0).valorArticulos, vivos);
+        for (const Centimos ajuste : {Centimos{0}, Centimos{-37}, Centimos{120}})
+            EXPECT_EQ(liquida(llevados, ajuste).total, liquida(articulos, ajuste).total);
+    }
+    EXPECT_EQ(llevados.articulos, 6);
+    ASSERT_EQ(llevados.grupos.size(), 2u);
+    EXPECT_EQ(llevados.grupos[0].grupo, "01");
+    EXPECT_EQ(llevados.grupos[1].grupo, "FF");
 }
 
 }  // namespace

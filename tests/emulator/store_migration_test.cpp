@@ -107,7 +107,7 @@ TEST_F(EmuladorMigracion, UnaMemoriaDeLaVersion4SeActualizaSinPerderNada) {
     memoriaV4(directorio());
     ASSERT_EQ(configura(), 1);
     respondeComoAntes();
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
     // The roll has no index by line: none is written at every line printed.
     EXPECT_EQ(valorSql("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'cinta'"), "0");
@@ -225,11 +225,11 @@ TEST_F(EmuladorMigracion, MatarLaMigracionDejaLaMemoriaAnterior) {
     int fd = -1;
     ASSERT_TRUE(hastaQue(true, fd));
     const auto inicio = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20000 && valorSql("PRAGMA user_version") != "5"; ++i) ::usleep(100);
+    for (int i = 0; i < 20000 && valorSql("PRAGMA user_version") != "6"; ++i) ::usleep(100);
     const auto duracion = std::chrono::steady_clock::now() - inicio;
     ::close(fd);
     ASSERT_EQ(espera(hijo), 0);
-    ASSERT_EQ(valorSql("PRAGMA user_version"), "5");
+    ASSERT_EQ(valorSql("PRAGMA user_version"), "6");
 
     // Killed at instants spread over that time from when it takes the lock.
     std::mt19937 azar(20261214);
@@ -248,7 +248,7 @@ TEST_F(EmuladorMigracion, MatarLaMigracionDejaLaMemoriaAnterior) {
         espera(hijo);
         ASSERT_TRUE(tomado);
         const std::string version = valorSql("PRAGMA user_version");
-        ASSERT_TRUE(version == "4" || version == "5") << version;
+        ASSERT_TRUE(version == "4" || version == "6") << version;
         EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(valorSql("SELECT count(*) FROM cinta"), lineas);
         // The old layout whole, or the new one whole.
@@ -266,7 +266,7 @@ TEST_F(EmuladorMigracion, MatarLaMigracionDejaLaMemoriaAnterior) {
     // The last memory killed opens here: up to date and answering.
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000014");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
     EXPECT_EQ(valorSql("SELECT count(*) FROM cinta"), lineas);
     EXPECT_TRUE(papelIgualALaCinta());
 }

@@ -39,7 +39,7 @@ TEST_F(EmuladorMemoria, UnaIdentidadInvalidaNoCreaLaImpresora) {
 TEST_F(EmuladorMemoria, SeCreaUnaVezConSuVersion) {
     EXPECT_EQ(consulta(FiscalVE_NumeroCupon, 6), "000000");
     EXPECT_EQ(valorSql("SELECT length(instalada) FROM impresora"), "19");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
     EXPECT_EQ(valorSql("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(valorSql("SELECT descripcion FROM forma_pago WHERE indice = 1"), "Efectivo");
 }
@@ -82,7 +82,7 @@ TEST_F(EmuladorMemoriaIlegible, UnaVersionDesconocida) {
     ASSERT_EQ(sql("PRAGMA user_version = 99"), SQLITE_OK);
     ASSERT_EQ(configura(), 1);
     compruebaQueNoSeReemplaza("la versi\xF3n 99, desconocida");
-    ASSERT_EQ(sql("PRAGMA user_version = 5"), SQLITE_OK);
+    ASSERT_EQ(sql("PRAGMA user_version = 6"), SQLITE_OK);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
 }
 
@@ -94,10 +94,14 @@ TEST_F(EmuladorMemoriaIlegible, LaBaseDeDatosDeOtraAplicacion) {
     compruebaQueNoSeReemplaza("no es la memoria de una impresora fiscal");
 }
 
-// The layout of version 4 made again from this one's: the roll's two indexes
-// by line and no sizes, the day's sums in a table of their own (kept by
-// triggers, which the migration drops).
-const std::vector<const char*> kDeshaceLaVersion5 = {
+// The layout of version 4 made again from this one's: no totals kept with
+// the items, the roll's two indexes by line and no sizes, the day's sums in
+// a table of their own (kept by triggers, which the migration drops).
+const std::vector<const char*> kDeshaceHastaLaVersion4 = {
+    "ALTER TABLE articulo DROP COLUMN suma_bruto",
+    "ALTER TABLE articulo DROP COLUMN suma_descuento",
+    "ALTER TABLE articulo DROP COLUMN suma_cancelado",
+    "ALTER TABLE articulo DROP COLUMN grupos",
     "DROP TABLE cinta_tramo",
     "ALTER TABLE cinta DROP COLUMN fin",
     "CREATE INDEX cinta_coo ON cinta (coo)",
@@ -121,7 +125,7 @@ const std::vector<const char*> kDeshaceLaVersion5 = {
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     ASSERT_TRUE(recibo());
     // The layout of version 1: the later versions' additions taken away.
-    std::vector<const char*> sentencias = kDeshaceLaVersion5;
+    std::vector<const char*> sentencias = kDeshaceHastaLaVersion4;
     sentencias.insert(
         sentencias.end(),
         {"DROP INDEX documento_ref_coo", "ALTER TABLE contadores DROP COLUMN no_fiscal_abierto",
@@ -131,7 +135,7 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
     for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_GranTotal, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
     EXPECT_EQ(valorSql("SELECT count(*) FROM pragma_table_info('documento') WHERE name IN ('texto', 'copias')"), "2");
     // The paper it printed is vouched for again, line by line against the
     // roll; the day's sums are taken from its documents.
@@ -149,14 +153,14 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion1SeActualiza) {
 TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     ASSERT_TRUE(recibo());
     ASSERT_TRUE(acepta(FiscalVE_AbreComprobanteDeVentaEx(nullptr, nullptr, nullptr)));
-    std::vector<const char*> sentencias = kDeshaceLaVersion5;
+    std::vector<const char*> sentencias = kDeshaceHastaLaVersion4;
     sentencias.insert(sentencias.end(), {"DROP INDEX documento_jornada",
                                          "CREATE INDEX documento_jornada ON documento (jornada, tipo, estado)",
                                          "PRAGMA user_version = 3"});
     for (const char* sentencia : sentencias) ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
     ASSERT_EQ(configura(), 1);
     EXPECT_EQ(consulta(FiscalVE_VentaBruta, 18), "000000000000000600");
-    EXPECT_EQ(valorSql("PRAGMA user_version"), "5");
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
     EXPECT_EQ(valorSql("SELECT group_concat(name) FROM pragma_index_info('documento_jornada')"), "jornada,tipo");
     // The receipt left open goes on and closes; the day's totals add it.
     EXPECT_TRUE(acepta(FiscalVE_VendeArticulo("1", "Pan", "FF", "I", "1", 2, "1,00", "%", "0")));
@@ -167,6 +171,54 @@ TEST_F(EmuladorMemoria, UnaMemoriaDeLaVersion3SeActualiza) {
     EXPECT_EQ(valorSql("SELECT suma_venta_bruta FROM contadores WHERE suma_jornada = 1"), "700");
     EXPECT_TRUE(acepta(FiscalVE_ReduccionZ("", "")));
     EXPECT_EQ(valorSql("PRAGMA integrity_check"), "ok");
+}
+
+// The paper after the receipt's head, the last line with a time of day.
+std::string despuesDeLaHora(const std::string& papel) {
+    return papel.substr(papel.find('\n', papel.rfind("HORA: ")) + 1);
+}
+
+// A receipt left open under version 5, its items keeping no totals of the
+// receipt, goes on under this version: what its items add up to is taken
+// from them once, and it ends as the same receipt sold under this version
+// from the start, to the cent and to the line of paper.
+TEST_F(EmuladorMemoria, UnComprobanteAbiertoDeLaVersion5TerminaIgual) {
+    const auto empieza = [] {
+        return acepta(FiscalVE_ProgramaAlicuota("16,00", 0)) && abierto() &&
+               acepta(FiscalVE_VendeArticulo("1", "Pan", "II", "I", "3", 2, "1,25", "%", "0")) &&
+               acepta(FiscalVE_VendeArticulo("2", "Queso", "01", "F", "0,750", 2, "12,40", "%", "5,00")) &&
+               acepta(FiscalVE_VendeArticulo("3", "Leche", "FF", "I", "2", 2, "2,10", "$", "0,10")) &&
+               acepta(FiscalVE_AnulaArticuloGenerico("1"));
+    };
+    const auto termina = [this] {
+        EXPECT_TRUE(acepta(FiscalVE_VendeArticulo("4", "Arroz", "II", "I", "1", 2, "3,00", "%", "0")));
+        EXPECT_TRUE(acepta(FiscalVE_AnulaArticuloAnterior()));
+        EXPECT_TRUE(acepta(FiscalVE_VendeArticulo("5", "Caf\xE9", "01", "I", "1", 2, "7,77", "%", "0")));
+        const std::string subtotal = consulta(FiscalVE_SubTotal, 14);
+        EXPECT_TRUE(acepta(FiscalVE_IniciaCierreCupon("D", "%", "3,00")));
+        EXPECT_TRUE(acepta(FiscalVE_EfectuaFormaPago("Efectivo", "50,00")));
+        EXPECT_TRUE(acepta(FiscalVE_FinalizarCierreCupon("")));
+        return subtotal +
+               valorSql(
+                   "SELECT group_concat(venta_bruta || ' ' || descuentos || ' ' || cancelados || ' ' || "
+                   "impuesto || ' ' || total || ' ' || cambio) FROM documento") +
+               valorSql("SELECT group_concat(grupo || ' ' || base || ' ' || impuesto) FROM documento_grupo") +
+               valorSql("SELECT group_concat(monto || ' ' || neto) FROM pago") + consulta(FiscalVE_VentaBruta, 18) +
+               despuesDeLaHora(leeArchivo(archivo("Papel.txt")));
+    };
+    ASSERT_TRUE(empieza());
+    const std::string esperado = termina();
+    nuevaImpresora();
+    ASSERT_EQ(FiscalVE_HabilitaInhabilitaRetornoExtendidoMFD("1"), 1);
+    ASSERT_TRUE(empieza());
+    for (const char* sentencia :
+         {"ALTER TABLE articulo DROP COLUMN suma_bruto", "ALTER TABLE articulo DROP COLUMN suma_descuento",
+          "ALTER TABLE articulo DROP COLUMN suma_cancelado", "ALTER TABLE articulo DROP COLUMN grupos",
+          "PRAGMA user_version = 5"})
+        ASSERT_EQ(sql(sentencia), SQLITE_OK) << sentencia;
+    ASSERT_EQ(configura(), 1);
+    EXPECT_EQ(termina(), esperado);
+    EXPECT_EQ(valorSql("PRAGMA user_version"), "6");
 }
 
 TEST_F(EmuladorMemoria, LaMemoriaFiscalYLaCintaSoloCrecen) {
